@@ -62,15 +62,23 @@ void onWake(short) {
   scheduleTurn();
 }
 
+// Without the handler no end would ever be heard of: a child started anyway
+// would look as if it ran until someone gave up on it.
 bool install() {
   if (wakeFds[0] >= 0) return true;
   if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) < 0) return false;
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
   struct sigaction action {};
   action.sa_handler = onChild;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-  sigaction(SIGCHLD, &action, nullptr);
+  if (sigaction(SIGCHLD, &action, nullptr) != 0) {
+    close(wakeFds[0]);
+    close(wakeFds[1]);
+    wakeFds[0] = wakeFds[1] = -1;
+    return false;
+  }
+  // Best effort: where it fails, orphans go to init as they would anyway.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   mainloop().watchFd(wakeFds[0], POLLIN, onWake);
   return true;
 }

@@ -1,4 +1,4 @@
-#include "standin/console.h"
+#include "standin/reaper.h"
 
 #include <dirent.h>
 #include <fcntl.h>

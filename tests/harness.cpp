@@ -9,7 +9,7 @@
 #include "host/elabel.h"
 #include "host/emessagebox.h"
 #include "host/plugin.h"
-#include "standin/console.h"
+#include "standin/reaper.h"
 #include "standin/dump.h"
 #include "standin/mainloop.h"
 #include "standin/screen.h"

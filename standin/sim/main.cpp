@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "host/plugin.h"
-#include "standin/console.h"
+#include "standin/reaper.h"
 #include "standin/render/tvscreen.h"
 #include "standin/sim/script.h"
 #include "standin/sim/tvwindow.h"
