@@ -19,6 +19,7 @@
 #include "host/emessagebox.h"
 #include "host/etextinputfield.h"
 #include "host/plugin.h"
+#include "host/xmltree.h"
 #include "standin/input.h"
 #include "standin/mainloop.h"
 #include "standin/screen.h"
@@ -149,6 +150,15 @@ void roundTrip(Run& run, const Shown& loaded) {
   check(readList() == written, "a second save wrote other bytes");
 }
 
+// Values with characters that the parser could not hand out are never
+// written back.
+bool lostCharacters(const Shown& loaded) {
+  for (const auto* texts : {&loaded.rows, &loaded.summaries})
+    for (const std::string& text : *texts)
+      if (text.find(XMLSubstitute) != std::string::npos) return true;
+  return false;
+}
+
 void refusal(Run& run, const std::string& file) {
   saveTheFirstEntry();
   check(run.takeMessages() == std::vector<std::string>{notSaved}, "a partly loaded list was not refused");
@@ -173,7 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Shown loaded = shown();
     std::vector<std::string> messages = run.takeMessages();
     if (messages.empty()) {
-      if (!loaded.rows.empty()) roundTrip(run, loaded);
+      if (lostCharacters(loaded))
+        refusal(run, file);
+      else if (!loaded.rows.empty())
+        roundTrip(run, loaded);
     } else if (messages == std::vector<std::string>{"entry command not found"}) {
       if (!loaded.rows.empty()) refusal(run, file);
     } else {

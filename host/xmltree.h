@@ -6,7 +6,11 @@
 #include "estring.h"
 
 // One element of a parsed document; names and attribute values are
-// ISO-8859-1 bytes.
+// ISO-8859-1 bytes. A character beyond U+00FF has no such byte: it is
+// handed out as XMLSubstitute, a control byte that no document can hold
+// itself, so a value that holds one tells that characters were lost.
+constexpr char XMLSubstitute = '\x1A';
+
 class HOST_API XMLTreeNode {
  public:
   explicit XMLTreeNode(const char* type) : type(type) {}

@@ -31,8 +31,9 @@ class shell : public eWindow {
   int eventHandler(const eWidgetEvent& event) override;
 
  private:
-  // What the last load made of an existing list file; a save must not
-  // replace a file that was only partly read.
+  // What the last load made of the list file; a save must not replace a
+  // file that was only partly read, or whose values it cannot write back.
+  // An empty file counts as missing: replacing it loses nothing.
   enum class ListFile { complete, missing, incomplete };
 
   void createForm(int rowHeight);

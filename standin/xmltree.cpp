@@ -15,8 +15,8 @@
 namespace {
 
 // Expat reports UTF-8; the host wants the Latin-1 bytes that the document held.
-// A character beyond U+00FF has no such byte and becomes one '?'. Plain
-// ASCII, by far the most common, passes through uncopied.
+// A character beyond U+00FF has no such byte and becomes one XMLSubstitute.
+// Plain ASCII, by far the most common, passes through uncopied.
 const char* toLatin1(const char* utf8, std::string& scratch) {
   auto p = reinterpret_cast<const unsigned char*>(utf8);
   while (*p && *p < 0x80) ++p;
@@ -28,7 +28,7 @@ const char* toLatin1(const char* utf8, std::string& scratch) {
       code = (code & 0xE0) == 0xC0 ? ((code & 0x1F) << 6) | (*p & 0x3F) : 0x100;
       while ((*p & 0xC0) == 0x80) ++p;
     }
-    scratch += code <= 0xFF ? char(code) : '?';
+    scratch += code <= 0xFF ? char(code) : XMLSubstitute;
   }
   return scratch.c_str();
 }

@@ -11,6 +11,10 @@ eString attribute(const XMLTreeNode* node, const char* name) {
   const char* value = node->GetAttributeValue(name);
   return value ? value : "";
 }
+
+// A save writes back what the entry holds: a character that the parser
+// could not hand out would be gone from the file.
+bool lostCharacters(const eString& value) { return value.find(XMLSubstitute) != eString::npos; }
 }  // namespace
 
 int shell::loadlistfeld() {
@@ -25,11 +29,14 @@ int shell::loadlistfeld() {
   // The whole tree is parsed before anything of the list is touched.
   char buffer[2048];
   bool final;
+  size_t total = 0;
   do {
     size_t length = std::fread(buffer, 1, sizeof buffer, in);
+    total += length;
     final = length < sizeof buffer;
     if (!parser.Parse(buffer, int(length), final)) {
-      list_file = ListFile::incomplete;
+      // An empty file holds no entries: the first save may replace it.
+      list_file = total == 0 && !std::ferror(in) ? ListFile::missing : ListFile::incomplete;
       errormsg("parse error");
       std::fclose(in);
       return 0;
@@ -57,6 +64,7 @@ int shell::loadlistfeld() {
       errormsg("entry command not found");
       return 0;
     }
+    if (lostCharacters(command) || lostCharacters(description)) list_file = ListFile::incomplete;
     entries.push_back(
         ENT1{description.empty() ? command : description, command, message == "true" ? "true" : "false"});
     new eListBoxEntryText(listfeld, description, key++);

@@ -21,6 +21,7 @@ namespace {
 const std::string threeEntries = head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") +
                                  line("Three", "echo 3", "true") + tail;
 const std::string configFolder = "/var/tuxbox/config";
+const std::string notSaved = "list file not completely loaded,\nnot saved";
 
 std::vector<std::string> folderContents(const std::string& fixed) {
   std::vector<std::string> names;
@@ -327,13 +328,78 @@ TEST_P(SaveRefused, FileAndFormStay) {
   session.key(c.key).then([] { EXPECT_EQ(form(), (Form{"date", "", 0})); });
   session.key(Key::exit);
   EXPECT_EQ(session.run(), 0);
-  EXPECT_EQ(session.messageTexts(),
-            (std::vector<std::string>{c.loadMessage, "list file not completely loaded,\nnot saved"}));
+  EXPECT_EQ(session.messageTexts(), (std::vector<std::string>{c.loadMessage, notSaved}));
   EXPECT_EQ(Session::readListFile(), c.file);
   EXPECT_EQ(inodeOf(Session::listFile), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(IncompleteLoads, SaveRefused, ::testing::ValuesIn(refusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files that load with a message or with characters the list cannot hold:
+// what shows, then red and blue. A save goes ahead only where it loses
+// nothing; otherwise the file keeps its bytes and its inode.
+namespace {
+struct OddFile {
+  const char* name;
+  std::string file;
+  std::vector<std::string> rows, loadMessages;
+  std::string written;  // empty: the file stays as it was
+};
+
+const OddFile oddFiles[] = {
+    {"CharacterBeyondLatin1InADescription",
+     head + line("euro &#x20AC;", "echo 1", "true") + line("Two", "echo 2", "false") + tail,
+     {"euro \x1A", "Two"},
+     {},
+     ""},
+    {"CharacterBeyondLatin1InACommand",
+     head + line("One", "echo 1", "true") + line("Smile", "echo &#x263A;", "false") + tail,
+     {"One", "Smile"},
+     {},
+     ""},
+    {"CharacterBeyondLatin1InAMessageOnlyMakesItFalse",
+     head + line("One", "echo 1", "true&#x263A;") + tail,
+     {"One"},
+     {},
+     head + line("", "date", "false") + tail},
+    {"EmptyFileIsReplacedByTheFirstSave", "", {}, {"parse error"}, head + line("", "date", "false") + tail},
+    {"FileOfBlanksStays", " \n\t \n", {}, {"parse error"}, ""},
+    {"FileOfTheDeclarationOnlyStays",
+     "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n",
+     {},
+     {"parse error"},
+     ""},
+};
+
+void PrintTo(const OddFile& c, std::ostream* out) { *out << c.name; }
+
+using SaveAfterOddFile = SessionCase<OddFile>;
+}  // namespace
+
+TEST_P(SaveAfterOddFile, RowsThenRedAndBlue) {
+  const OddFile& c = GetParam();
+  Session::writeListFile(c.file);
+  ino_t before = inodeOf(Session::listFile);
+  session.then([&] { EXPECT_EQ(Session::rows(), c.rows); });
+  session.key(Key::red);
+  typeInto(session, Session::commandField, "date");
+  session.key(Key::blue).key(Key::exit);
+  EXPECT_EQ(session.run(), 0);
+
+  std::vector<std::string> messages = c.loadMessages;
+  if (c.written.empty()) {
+    if (!c.rows.empty()) messages.push_back(notSaved);  // red, on a list that has entries
+    messages.push_back(notSaved);                       // blue
+    EXPECT_EQ(Session::readListFile(), c.file);
+    EXPECT_EQ(inodeOf(Session::listFile), before);
+  } else {
+    EXPECT_EQ(Session::readListFile(), c.written);
+  }
+  EXPECT_EQ(session.messageTexts(), messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveAfterOddFile, ::testing::ValuesIn(oddFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -1,7 +1,8 @@
 // What the simulator's screen shows, read back from its PNG screenshots:
 // where the windows and the colour legend lie, the highlight, the cursor,
-// the check mark and a row of control bytes, and that drawing only what
-// changed gives the very picture that drawing everything gives.
+// the check mark, a row of control bytes and a lost character, and that
+// drawing only what changed gives the very picture that drawing everything
+// gives.
 #include "standin/screen.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "host/eskin.h"
+#include "host/xmltree.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
 #include "tests/harness.h"
@@ -152,6 +154,24 @@ TEST_F(Screen, OutputWindowClientAreaLiesAt70By80With580By450) {
     }
   });
   session.keys({Key::exit, Key::exit});
+  EXPECT_EQ(session.run(), 0);
+}
+
+// A character that the list could not hold is marked where it stood.
+TEST_F(Screen, ALostCharacterShowsAsAMark) {
+  Session::writeListFile(
+      "<list><shell description=\"Uptime\" command=\"uptime\"/><shell description=\"&#x263A;\" "
+      "command=\"x\"/></list>");
+  session.then([] {
+    ASSERT_EQ(Session::rows().at(1), std::string(1, XMLSubstitute));
+    Picture shot = screenshot();
+    const int rowHeight = eListBoxEntryText::getEntryHeight(), top = listTop + rowHeight;
+    int ink = 0;
+    for (int y = top; y < top + rowHeight; ++y)
+      for (int x = listLeft; x < listLeft + 440; ++x) ink += shot.at(x, y) != skin("std_input");
+    EXPECT_GT(ink, 0);
+  });
+  session.key(Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 

@@ -41,7 +41,8 @@ Font::Font(int pixelSize) {
   ascender = int(f->size->metrics.ascender >> 6);
   height = int(f->size->metrics.height >> 6);
   for (int c = 0; c < 256; ++c) {
-    if (!printable(static_cast<unsigned char>(c)) || FT_Load_Char(f, FT_ULong(c), FT_LOAD_RENDER)) continue;
+    FT_ULong code = c == static_cast<unsigned char>(XMLSubstitute) ? 0xFFFD : FT_ULong(c);
+    if (!printable(static_cast<unsigned char>(c)) || FT_Load_Char(f, code, FT_LOAD_RENDER)) continue;
     const FT_GlyphSlot slot = f->glyph;
     Glyph& glyph = glyphs[c];
     glyph.width = int(slot->bitmap.width);
