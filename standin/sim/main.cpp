@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,6 +32,10 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Beyond a limit on file sizes a write then fails as on a full disk,
+  // which the plug-in handles, instead of killing the whole GUI. Commands
+  // start with the default action again.
+  std::signal(SIGXFSZ, SIG_IGN);
   const char* plugin = DORVANE_SIM_PLUGIN;
   const char* script = nullptr;
   const char* screenshot = nullptr;
