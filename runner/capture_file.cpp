@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include "plugin/paths.h"
+#include "plugin/regular_file.h"
 
 namespace {
 FILE* openCapture(int flags, const char* mode) {
-  int fd = open(paths::onDisk(paths::captureFile).c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  FILE* file = fdopen(fd, mode);
-  if (!file) close(fd);
-  return file;
+  struct stat status;
+  return openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
 }
 }  // namespace
 

@@ -1,12 +1,19 @@
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "host/xmltree.h"
 #include "plugin/paths.h"
+#include "plugin/regular_file.h"
 #include "plugin/shell.h"
 
 namespace {
+// About ten thousand entries: the parse tree of a larger file would take
+// more of the device's memory than the GUI can spare.
+constexpr off_t listFileLimit = 1 << 20;
+
 eString attribute(const XMLTreeNode* node, const char* name) {
   const char* value = node->GetAttributeValue(name);
   return value ? value : "";
@@ -19,20 +26,31 @@ bool lostCharacters(const eString& value) { return value.find(XMLSubstitute) != 
 
 int shell::loadlistfeld() {
   XMLTreeParser parser("ISO-8859-1");
-  FILE* in = std::fopen(paths::onDisk(paths::listFile).c_str(), "rt");
+  struct stat status;
+  FILE* in = openRegularFile(paths::onDisk(paths::listFile), O_RDONLY, "r", status);
   if (!in) {
     list_file = errno == ENOENT ? ListFile::missing : ListFile::incomplete;
     errormsg(eString("unable to open\n") + paths::listFile);
     return 0;
   }
 
-  // The whole tree is parsed before anything of the list is touched.
+  auto tooLarge = [&] {
+    list_file = ListFile::incomplete;
+    std::fclose(in);
+    errormsg(eString("list file too large\n") + paths::listFile);
+    return 0;
+  };
+  if (status.st_size > listFileLimit) return tooLarge();
+
+  // The whole tree is parsed before anything of the list is touched. The
+  // count also catches a file that grows while it is read.
   char buffer[2048];
   bool final;
-  size_t total = 0;
+  off_t total = 0;
   do {
     size_t length = std::fread(buffer, 1, sizeof buffer, in);
-    total += length;
+    total += off_t(length);
+    if (total > listFileLimit) return tooLarge();
     final = length < sizeof buffer;
     if (!parser.Parse(buffer, int(length), final)) {
       // An empty file holds no entries: the first save may replace it.

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Files, Load, ::testing::ValuesIn(loadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Files around the 2048-byte read size load whole, also one that ends
-// exactly at a chunk boundary and needs an empty final chunk.
+// exactly at a chunk boundary and needs an empty final chunk, and so does
+// the largest file the plug-in reads.
 using LoadChunks = SessionCase<size_t>;
 
 TEST_P(LoadChunks, FileOfExactSize) {
@@ -133,4 +134,4 @@ TEST_P(LoadChunks, FileOfExactSize) {
   EXPECT_TRUE(session.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LoadChunks, ::testing::Values(2047, 2048, 2049, 4096));
+INSTANTIATE_TEST_SUITE_P(Sizes, LoadChunks, ::testing::Values(2047, 2048, 2049, 4096, 1 << 20));
