@@ -121,7 +121,7 @@ class Run {
     }
     if (!top) return false;
     if (steps.empty()) {
-      pressKey(Key::exit);
+      pressClose();
       return true;
     }
     auto step = std::move(steps.front());

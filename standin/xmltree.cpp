@@ -58,8 +58,8 @@ void XMLTreeNode::AddAttribute(const char* name, const eString& value) {
   attributes.emplace_back(name, value);
 }
 
-XMLTreeNode* XMLTreeNode::AddChild(const char* type) {
-  auto child = std::make_unique<XMLTreeNode>(type);
+XMLTreeNode* XMLTreeNode::AddChild(const char* childType) {
+  auto child = std::make_unique<XMLTreeNode>(childType);
   child->parent = this;
   children.push_back(child.get());
   XMLTreeNode* added = child.release();

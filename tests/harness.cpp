@@ -106,7 +106,7 @@ bool Session::idle() {
     if (!top) return false;
     if (!complained) ADD_FAILURE() << "the script ended with windows open:\n" << dumpScreen();
     complained = true;
-    pressKey(Key::exit);
+    pressClose();
     return true;
   }
   Step& step = steps.front();
