@@ -1,11 +1,19 @@
 #include "standin/screen.h"
 
+#include <map>
+#include <utility>
+
 #include "host/ewidget.h"
 
 namespace {
-ScreenListener& listener() {
-  static ScreenListener current;
-  return current;
+struct Listeners {
+  std::map<int, ScreenListener> all;
+  int nextId = 1;
+};
+
+Listeners& listeners() {
+  static Listeners instance;
+  return instance;
 }
 
 bool onScreen(const eWidget* widget) {
@@ -31,7 +39,17 @@ ePoint clientOrigin(const eWidget* widget) {
 }
 
 void widgetChanged(const eWidget* widget) {
-  if (listener() && onScreen(widget)) listener()(screenRect(widget));
+  if (listeners().all.empty() || !onScreen(widget)) return;
+  eRect area = screenRect(widget);
+  for (const auto& entry : listeners().all) entry.second(area);
 }
 
-void setScreenListener(ScreenListener newListener) { listener() = std::move(newListener); }
+int addScreenListener(ScreenListener listener) {
+  int id = listeners().nextId++;
+  listeners().all.emplace(id, std::move(listener));
+  return id;
+}
+
+void removeScreenListener(int id) { listeners().all.erase(id); }
+
+int firstRowInView(int current, int visible) { return current < 0 ? 0 : current - current % visible; }

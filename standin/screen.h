@@ -21,8 +21,14 @@ eRect screenRect(const eWidget* widget);
 // Where a widget's client area begins on the screen.
 ePoint clientOrigin(const eWidget* widget);
 // Widget code calls this whenever what a widget shows changes; the
-// listener then hears which part of the screen needs drawing again.
+// listeners then hear which part of the screen needs drawing again.
 // Changes inside windows that are not shown pass unheard.
 void widgetChanged(const eWidget* widget);
 using ScreenListener = std::function<void(const eRect& area)>;
-void setScreenListener(ScreenListener listener);
+// Each view of the screen listens on its own; the id ends its listening.
+int addScreenListener(ScreenListener listener);
+void removeScreenListener(int id);
+
+// The first row a list shows when `visible` rows fit: page by page, the
+// page that holds the highlighted row `current` (-1 for none).
+int firstRowInView(int current, int visible);

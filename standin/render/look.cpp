@@ -66,8 +66,7 @@ void paintList(Canvas& canvas, const eListBoxBase& list, const eRect& box, bool 
   int height = std::max(1, list.getItemHeight());
   int visible = std::max(1, box.height() / height);
   int current = list.getCurrentIndex();
-  // Page by page: the page that holds the highlight shows.
-  int top = current < 0 ? 0 : current - current % visible;
+  int top = firstRowInView(current, visible);
   TextPlacement placement;
   placement.vcentre = true;
   placement.indent = indent;

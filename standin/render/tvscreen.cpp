@@ -12,12 +12,12 @@ TvScreen& tvScreen() {
 }
 
 TvScreen::TvScreen() {
-  setScreenListener([this](const eRect& area) { changed(area); });
+  listening = addScreenListener([this](const eRect& area) { changed(area); });
   changed(pixels.bounds());
 }
 
 TvScreen::~TvScreen() {
-  setScreenListener(nullptr);
+  removeScreenListener(listening);
   if (pending >= 0) mainloop().cancel(pending);
 }
 

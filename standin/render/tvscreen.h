@@ -31,6 +31,7 @@ class TvScreen {
 
   Canvas pixels;
   std::vector<eRect> damage;
+  int listening;     // the id of its screen listener
   int pending = -1;  // the loop's id of the scheduled update
   Drawn drawn;
 };

@@ -15,20 +15,35 @@
 #include "host/plugin.h"
 #include "standin/reaper.h"
 #include "standin/render/tvscreen.h"
+#include "standin/sim/closing.h"
+#include "standin/sim/loopsignals.h"
 #include "standin/sim/script.h"
+#include "standin/sim/terminal.h"
 #include "standin/sim/tvwindow.h"
 #include "standin/skin.h"
 
 namespace {
-void usage() {
-  std::fprintf(stderr,
-               "usage: dorvane-sim [--plugin FILE] [--skin FILE] [--script FILE] [--no-window]\n"
-               "                   [--screenshot FILE]\n"
-               "Shows the screen in a window where there is a display, and reads keys from\n"
-               "it, from the script, or from standard input when that is no terminal or\n"
-               "there is no window, one a line. --screenshot writes the screen as it is\n"
-               "when the input ends to a PNG file.\n");
-}
+const char usage[] =
+    "usage: dorvane-sim [--plugin FILE] [--skin FILE] [--script FILE] [--no-window | --terminal]\n"
+    "                   [--screenshot FILE] [--help]\n"
+    "Runs the plug-in as the device does and shows its TV screen:\n"
+    "  in a window where there is a display (unless --no-window or --terminal),\n"
+    "  else in the terminal, when standard input and output are one.\n"
+    "Keys come from the window or the terminal:\n"
+    "  arrow keys                  arrow keys\n"
+    "  Enter                       OK\n"
+    "  Escape                      Exit (so does Backspace while no input field edits)\n"
+    "  F1 F2 F3 F4                 red, green, yellow, blue\n"
+    "  r g y b                     the same, while no input field edits\n"
+    "  other characters            typed into the input field that edits\n"
+    "With --script FILE, or when standard input is not a terminal, keys come as\n"
+    "words, one a line: up down left right ok exit red green yellow blue,\n"
+    "type TEXT, backspace, wait MS, dump, screenshot FILE, # comment.\n"
+    "  --plugin FILE       the plug-in to load\n"
+    "  --skin FILE         skin values from lines such as \"fontsize = 24\"\n"
+    "  --screenshot FILE   the screen as a PNG file when the input ends\n"
+    "The simulator ends when the plug-in returns; a signal (Ctrl-C) or the end\n"
+    "of the input first closes its windows as with Exit.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +54,7 @@ int main(int argc, char** argv) {
   const char* plugin = DORVANE_SIM_PLUGIN;
   const char* script = nullptr;
   const char* screenshot = nullptr;
-  bool textOnly = false;
+  bool textOnly = false, terminalScreen = false;
   for (int i = 1; i < argc; ++i) {
     bool hasValue = i + 1 < argc;
     if (!std::strcmp(argv[i], "--plugin") && hasValue) {
@@ -55,8 +70,13 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (!std::strcmp(argv[i], "--no-window")) {
       textOnly = true;
+    } else if (!std::strcmp(argv[i], "--terminal")) {
+      textOnly = terminalScreen = true;
+    } else if (!std::strcmp(argv[i], "--help")) {
+      std::fputs(usage, stdout);
+      return 0;
     } else {
-      usage();
+      std::fputs(usage, stderr);
       return 2;
     }
   }
@@ -77,17 +97,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  int endingSignal = 0;
+  std::unique_ptr<TerminalScreen> terminal;
+  LoopSignals ending({SIGTERM, SIGINT, SIGHUP}, [&](int signal) {
+    if (std::exchange(endingSignal, signal)) {
+      terminal.reset();  // a second signal does not wait for the windows
+      endBySignal(signal);
+    }
+    closeEveryWindow();
+  });
+
   std::string why;
   std::unique_ptr<TvWindow> window = textOnly ? nullptr : TvWindow::open(why);
-  if (!why.empty()) std::fprintf(stderr, "dorvane-sim: no window (%s), keys come as text\n", why.c_str());
-  // A terminal is read only where no window takes the keys.
-  bool terminal = !script && isatty(input);
+  if (!why.empty()) std::fprintf(stderr, "dorvane-sim: no window (%s)\n", why.c_str());
+  // The terminal shows the screen where no window does; it tells the user if it cannot.
+  bool interactive = !script && isatty(input);
+  if (interactive && (!window || terminalScreen)) {
+    why.clear();
+    terminal = TerminalScreen::open(why);
+    if (!terminal && (terminalScreen || isatty(STDOUT_FILENO)))
+      std::fprintf(stderr, "dorvane-sim: no terminal screen (%s), keys come as words\n", why.c_str());
+  }
 
   int result;
   std::string error;
   {
     std::optional<ScriptInput> keys;
-    if (!window || !terminal) keys.emplace(input, terminal);
+    if (!terminal && (!window || !interactive)) keys.emplace(input, interactive);
     bool shot = false;
     auto finalScreenshot = [&] {
       if (screenshot && !std::exchange(shot, true) && !saveScreenshot(screenshot, error))
@@ -100,9 +136,12 @@ int main(int argc, char** argv) {
     if (keys && keys->failed()) error = keys->errorMessage();
   }
   window.reset();
+  terminal.reset();
   bool failed = !error.empty();
   if (failed) std::fprintf(stderr, "dorvane-sim: %s\n", error.c_str());
   finishChildren();
   std::printf("plugin_exec returned %d\n", result);
+  std::fflush(stdout);
+  if (endingSignal) endBySignal(endingSignal);
   return failed ? 2 : result;
 }

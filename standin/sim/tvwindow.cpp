@@ -8,47 +8,41 @@
 #include <optional>
 #include <utility>
 
-#include "standin/input.h"
 #include "standin/mainloop.h"
 #include "standin/render/tvscreen.h"
 #include "standin/screen.h"
+#include "standin/sim/closing.h"
+#include "standin/sim/keyboard.h"
 
 // Last: Xlib's macros would clash with names above.
 #include <SDL_syswm.h>
 
 namespace {
-// The letters stand for the colour keys only while nothing is being typed.
-std::optional<Key> remoteKey(SDL_Keycode code, bool typing) {
+std::optional<PcKey> pcKey(SDL_Keycode code) {
   switch (code) {
     case SDLK_UP:
-      return Key::up;
+      return PcKey::up;
     case SDLK_DOWN:
-      return Key::down;
+      return PcKey::down;
     case SDLK_LEFT:
-      return Key::left;
+      return PcKey::left;
     case SDLK_RIGHT:
-      return Key::right;
+      return PcKey::right;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Key::ok;
+      return PcKey::enter;
     case SDLK_ESCAPE:
-      return Key::exit;
+      return PcKey::escape;
+    case SDLK_BACKSPACE:
+      return PcKey::backspace;
     case SDLK_F1:
-      return Key::red;
+      return PcKey::f1;
     case SDLK_F2:
-      return Key::green;
+      return PcKey::f2;
     case SDLK_F3:
-      return Key::yellow;
+      return PcKey::f3;
     case SDLK_F4:
-      return Key::blue;
-    case SDLK_r:
-      return typing ? std::nullopt : std::optional<Key>(Key::red);
-    case SDLK_g:
-      return typing ? std::nullopt : std::optional<Key>(Key::green);
-    case SDLK_y:
-      return typing ? std::nullopt : std::optional<Key>(Key::yellow);
-    case SDLK_b:
-      return typing ? std::nullopt : std::optional<Key>(Key::blue);
+      return PcKey::f4;
     default:
       return std::nullopt;
   }
@@ -58,9 +52,9 @@ std::optional<Key> remoteKey(SDL_Keycode code, bool typing) {
 void typeUtf8(const char* text) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
     if (*p < 0x80) {
-      typeChar(char(*p++));
+      typePcChar(char(*p++));
     } else if ((*p == 0xc2 || *p == 0xc3) && (p[1] & 0xc0) == 0x80) {
-      typeChar(char(((p[0] & 0x03) << 6) | (p[1] & 0x3f)));
+      typePcChar(char(((p[0] & 0x03) << 6) | (p[1] & 0x3f)));
       p += 2;
     } else {
       for (++p; (*p & 0xc0) == 0x80; ++p) {
@@ -108,6 +102,7 @@ TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scal
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(canvas.data().data()), canvas.width(),
                                          canvas.height(), 32, canvas.width() * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_StartTextInput();  // letters come as text, which the key map sorts out
   tvScreen().onDrawn([this](const std::vector<eRect>& areas) { present(areas); });
   watch = mainloop().watchFd(fd, POLLIN, [this](short revents) {
     if (revents & (POLLHUP | POLLERR)) {
@@ -126,7 +121,6 @@ TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scal
 TvWindow::~TvWindow() {
   if (watch >= 0) mainloop().unwatch(watch);
   if (pumping >= 0) mainloop().cancel(pumping);
-  if (closer >= 0) mainloop().cancel(closer);
   tvScreen().onDrawn(nullptr);
   SDL_FreeSurface(source);
   SDL_DestroyWindow(window);
@@ -152,23 +146,18 @@ void TvWindow::pumpSoon() {
 
 void TvWindow::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_KEYDOWN: {
-      bool typing = fieldEditing();
-      if (auto key = remoteKey(event.key.keysym.sym, typing))
-        pressKey(*key);
-      else if (typing && event.key.keysym.sym == SDLK_BACKSPACE)
-        typeChar('\b');
+    case SDL_KEYDOWN:
+      if (auto key = pcKey(event.key.keysym.sym)) pressPcKey(*key);
       break;
-    }
     case SDL_TEXTINPUT:
-      if (fieldEditing()) typeUtf8(event.text.text);
+      typeUtf8(event.text.text);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present({tvScreen().canvas().bounds()});
       break;
     case SDL_QUIT:
       if (closing) std::exchange(closing, nullptr)();
-      if (closer < 0) closeNext();
+      closeEveryWindow();
       break;
     default:
       break;
@@ -188,12 +177,4 @@ void TvWindow::present(const std::vector<eRect>& areas) {
   SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
   // Talking to the X server may have queued events where poll cannot see them.
   pumpSoon();
-}
-
-// One step a round until the plug-in's windows are all closed.
-void TvWindow::closeNext() {
-  closer = -1;
-  if (!mainloop().innermostModal()) return;
-  pressClose();
-  closer = mainloop().post([this] { closeNext(); });
 }

@@ -34,12 +34,11 @@ class TvWindow {
   void pumpSoon();
   void handle(const SDL_Event& event);
   void present(const std::vector<eRect>& areas);
-  void closeNext();
 
   SDL_Window* window;
   SDL_Surface* source;  // the TV screen's pixels as SDL sees them
   int scale;
   int watch;
-  int pumping = -1, closer = -1;  // the loop's ids of posted work
+  int pumping = -1;  // the loop's id of posted work
   std::function<void()> closing;
 };

@@ -1,0 +1,234 @@
+#include "standin/sim/terminal.h"
+
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
+#include "standin/mainloop.h"
+#include "standin/screen.h"
+#include "standin/sim/closing.h"
+#include "standin/sim/keyboard.h"
+#include "standin/sim/termdraw.h"
+
+namespace {
+constexpr int escapeDelayMs = 25;  // how long a lone Escape waits for the rest of a key's sequence
+
+// Signals that end the process at once: their handler gives the terminal
+// back with plain system calls (curses' are not safe there) and lets the
+// default action follow.
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+
+struct Restore {
+  bool active = false;
+  termios shell{};
+  char sequence[256] = {};  // what turns the terminal's modes back
+  std::size_t length = 0;
+  struct sigaction previous[std::size(fatalSignals)];
+} restore;
+
+void restoreFromHandler(int signal) {
+  if (restore.active) {
+    tcsetattr(STDOUT_FILENO, TCSANOW, &restore.shell);
+    ssize_t written = write(STDOUT_FILENO, restore.sequence, restore.length);
+    (void)written;
+  }
+  raise(signal);  // the handler is reset by now: the default action
+}
+
+void appendCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (!value || value == reinterpret_cast<const char*>(-1)) return;
+  for (; *value && restore.length < sizeof restore.sequence; ++value)
+    restore.sequence[restore.length++] = *value;
+}
+
+void catchFatalSignals() {
+  struct sigaction action {};
+  action.sa_handler = restoreFromHandler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
+    sigaction(fatalSignals[i], &action, &restore.previous[i]);
+}
+
+void releaseFatalSignals() {
+  for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
+    sigaction(fatalSignals[i], &restore.previous[i], nullptr);
+}
+
+// A plug-in that calls exit() leaves through here.
+void restoreAtExit() {
+  if (restore.active) endwin();
+}
+
+std::optional<PcKey> keyOfCode(wint_t code) {
+  switch (code) {
+    case KEY_UP:
+      return PcKey::up;
+    case KEY_DOWN:
+      return PcKey::down;
+    case KEY_LEFT:
+      return PcKey::left;
+    case KEY_RIGHT:
+      return PcKey::right;
+    case KEY_ENTER:
+      return PcKey::enter;
+    case KEY_BACKSPACE:
+      return PcKey::backspace;
+    default:
+      break;
+  }
+  for (int n = 1; n <= 4; ++n)
+    if (code == wint_t(KEY_F(n))) return PcKey(int(PcKey::f1) + n - 1);
+  return std::nullopt;
+}
+
+std::optional<PcKey> keyOfCharacter(wint_t c) {
+  switch (c) {
+    case '\r':
+    case '\n':
+      return PcKey::enter;
+    case 0x1b:
+      return PcKey::escape;
+    case 0x7f:
+    case '\b':
+      return PcKey::backspace;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Curses takes these on starting; how the simulator ends stays its own.
+constexpr int keptSignals[] = {SIGINT, SIGTERM, SIGWINCH};
+}  // namespace
+
+std::unique_ptr<TerminalScreen> TerminalScreen::open(std::string& why) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    why = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  std::setlocale(LC_CTYPE, "");  // the terminal's character set, for accented letters
+  termios shell;
+  tcgetattr(STDOUT_FILENO, &shell);
+  struct sigaction kept[std::size(keptSignals)];
+  for (std::size_t i = 0; i < std::size(keptSignals); ++i) sigaction(keptSignals[i], nullptr, &kept[i]);
+  std::fflush(stdout);
+  SCREEN* curses = newterm(nullptr, stdout, stdin);
+  for (std::size_t i = 0; i < std::size(keptSignals); ++i) sigaction(keptSignals[i], &kept[i], nullptr);
+  if (!curses) {
+    why = "the terminal type is unknown";
+    return nullptr;
+  }
+  const char* move = tigetstr("cup");
+  if (!move || move == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(curses);
+    why = "the terminal cannot move its cursor";
+    return nullptr;
+  }
+  restore.shell = shell;
+  restore.length = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(name);
+  return std::unique_ptr<TerminalScreen>(new TerminalScreen(curses));
+}
+
+TerminalScreen::TerminalScreen(SCREEN* curses)
+    : curses(curses), resizes({SIGWINCH}, [this](int) { resize(); }) {
+  cbreak();  // Ctrl-C still ends the simulator
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(escapeDelayMs);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // the terminal's own colours outside the legend
+    setUpLegendColours();
+  }
+  static bool registered = std::atexit(restoreAtExit) == 0;
+  (void)registered;
+  restore.active = true;
+  catchFatalSignals();
+  listening = addScreenListener([this](const eRect&) { drawSoon(); });
+  watch = mainloop().watchFd(STDIN_FILENO, POLLIN, [this](short revents) { readKeys(revents); });
+  drawSoon();
+}
+
+TerminalScreen::~TerminalScreen() {
+  if (drawing >= 0) mainloop().cancel(drawing);
+  if (reading >= 0) mainloop().cancel(reading);
+  if (watch >= 0) mainloop().unwatch(watch);
+  removeScreenListener(listening);
+  releaseFatalSignals();
+  restore.active = false;
+  endwin();
+  delscreen(curses);
+}
+
+void TerminalScreen::drawSoon() {
+  if (drawing >= 0) return;
+  drawing = mainloop().post([this] {
+    drawing = -1;
+    draw();
+  });
+}
+
+void TerminalScreen::draw() {
+  Cell cursor = drawTerminalScreen(stdscr);
+  if (cursor.row >= 0) wmove(stdscr, cursor.row, cursor.col);
+  curs_set(cursor.row >= 0 ? 1 : 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalScreen::readKeys(short revents) {
+  if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    // The terminal went away: no more keys will come.
+    mainloop().unwatch(watch);
+    watch = -1;
+    closeEveryWindow();
+    return;
+  }
+  readKey();
+}
+
+void TerminalScreen::readSoon() {
+  if (reading >= 0) return;
+  reading = mainloop().post([this] {
+    reading = -1;
+    readKey();
+  });
+}
+
+// One key a round, the rest on the next: a key may open a nested modal
+// loop, which has to see them too. Curses may hold bytes of a sequence
+// that poll cannot see, so reading goes on until it has none.
+void TerminalScreen::readKey() {
+  wint_t c;
+  int kind = wget_wch(stdscr, &c);
+  if (kind == ERR) return;
+  readSoon();
+  if (kind == KEY_CODE_YES) {
+    if (auto key = keyOfCode(c)) pressPcKey(*key);
+  } else if (auto key = keyOfCharacter(c)) {
+    pressPcKey(*key);
+  } else if (c < 0x100) {
+    typePcChar(char(c));
+  }
+}
+
+void TerminalScreen::resize() {
+  winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  drawSoon();
+}
