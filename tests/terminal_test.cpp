@@ -1,0 +1,133 @@
+// The simulator's terminal screen as a user at a terminal meets it: the real
+// plug-in in dorvane-sim in a pseudo-terminal, real keys in, the screen as
+// curses draws it read back through a small terminal of the test's own.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+#include "tests/list_file.h"
+#include "tests/processes.h"
+#include "tests/terminal_process.h"
+
+using namespace terminal_keys;
+
+namespace {
+const char* const mainTitle = "Dorvane v1.0.5 by Tavrik";
+
+std::string listOf(const std::string& entries) { return list_file::head + entries + list_file::tail; }
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool exitedWithZero(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+TEST(TerminalScreen, ArrowKeysMoveTheHighlight) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("first", "true", "false") +
+                                              list_file::line("second", "true", "false") +
+                                              list_file::line("third", "true", "false"))),
+                      false);
+  using Rows = std::vector<std::string>;
+  for (auto [key, row] :
+       {std::pair{std::string(), "first"}, {down, "second"}, {down, "third"}, {up, "second"}}) {
+    sim.send(key);
+    EXPECT_TRUE(sim.waitForScreen([&](const TerminalGrid& grid) { return grid.reversed() == Rows{row}; }))
+        << "after " << quoted(key) << ", highlighted: " << ::testing::PrintToString(sim.screen().reversed())
+        << "\n"
+        << sim.screen().text();
+  }
+  // The legend in the colours of its keys.
+  for (auto [label, colour] : {std::pair{"delete", 1}, {"edit", 2}, {"new", 3}, {"save", 4}})
+    EXPECT_EQ(sim.screen().backgroundOf(label), colour) << label;
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
+TEST(TerminalScreen, EnterShowsTheRunsOutputAndEscapeReturns) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("greets", "echo hello from the run", "true"))),
+                      false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(enter);
+  EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return grid.contains("information") && grid.contains("hello from the run") && !grid.contains(mainTitle);
+  })) << sim.screen().text();
+  sim.send(escape);
+  EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return grid.contains(mainTitle) && !grid.contains("information");
+  })) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
+TEST(TerminalScreen, TypedCommandIsSavedWithF4) {
+  TerminalProcess sim(simulatorCommand(listOf("")), false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  // Yellow empties the form and takes the focus to the command; the
+  // letters, y and b among them, go into the field while it edits.
+  sim.send(f3);
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitForText("Entering command")) << sim.screen().text();
+  sim.send("echo by typing");
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return grid.contains("echo by typing") && !grid.contains("Entering command");
+  })) << sim.screen().text();
+  sim.send(f4);
+  EXPECT_TRUE(sim.waitFor([] { return Session::readListFile().find("echo by typing") != std::string::npos; }))
+      << Session::readListFile();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+  EXPECT_EQ(Session::readListFile(), listOf(list_file::line("", "echo by typing", "false")));
+}
+
+// However the simulator ends, the terminal's modes are as before, and a
+// command that was running has ended with it.
+struct Ending {
+  const char* name;
+  int signal;  // 0: the Exit key
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+class TerminalEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(TerminalEnding, GivesTheTerminalBackAndEndsTheRun) {
+  std::string pidFile = Session::path("/tmp/run.pid");
+  TerminalProcess sim(simulatorCommand(listOf(
+                          list_file::line("sleeps", "echo $$ > " + pidFile + "; exec sleep 30", "false"))),
+                      false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  EXPECT_FALSE(sameModes(sim.modes(), sim.modesBefore())) << "curses did not set the terminal up";
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitFor([&] { return !Session::readFile("/tmp/run.pid").empty(); }));
+  pid_t run = std::stoi(Session::readFile("/tmp/run.pid"));
+
+  if (GetParam().signal)
+    kill(sim.pid(), GetParam().signal);
+  else
+    sim.send(escape);
+  int status = sim.finish();
+  ASSERT_NE(status, -1) << "still running:\n" << sim.screen().text();
+  if (GetParam().signal)
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+  else
+    EXPECT_TRUE(exitedWithZero(status)) << status;
+  EXPECT_TRUE(sameModes(sim.modes(), sim.modesBefore()));
+  EXPECT_FALSE(groupExists(run));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalEnding,
+                         ::testing::Values(Ending{"ExitKey", 0}, Ending{"Sigterm", SIGTERM},
+                                           Ending{"Sigint", SIGINT}, Ending{"Sighup", SIGHUP}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
+}  // namespace
