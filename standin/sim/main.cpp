@@ -26,24 +26,28 @@ namespace {
 const char usage[] =
     "usage: dorvane-sim [--plugin FILE] [--skin FILE] [--script FILE] [--no-window | --terminal]\n"
     "                   [--screenshot FILE] [--help]\n"
-    "Runs the plug-in as the device does and shows its TV screen:\n"
-    "  in a window where there is a display (unless --no-window or --terminal),\n"
-    "  else in the terminal, when standard input and output are one.\n"
-    "Keys come from the window or the terminal:\n"
-    "  arrow keys                  arrow keys\n"
-    "  Enter                       OK\n"
-    "  Escape                      Exit (so does Backspace while no input field edits)\n"
-    "  F1 F2 F3 F4                 red, green, yellow, blue\n"
-    "  r g y b                     the same, while no input field edits\n"
-    "  other characters            typed into the input field that edits\n"
+    "Runs the plug-in as the device does and shows its TV screen in a window where\n"
+    "there is a display, else in the terminal when standard input and output are one.\n"
+    "Keys in the window or the terminal:\n"
+    "  arrow keys          arrow keys\n"
+    "  Enter               OK\n"
+    "  Escape              Exit; so does Backspace while no input field edits\n"
+    "  F1 F2 F3 F4         red, green, yellow, blue\n"
+    "  r g y b             the same, while no input field edits\n"
+    "  other characters    typed into the input field that edits\n"
     "With --script FILE, or when standard input is not a terminal, keys come as\n"
     "words, one a line: up down left right ok exit red green yellow blue,\n"
     "type TEXT, backspace, wait MS, dump, screenshot FILE, # comment.\n"
-    "  --plugin FILE       the plug-in to load\n"
+    "Options:\n"
+    "  --plugin FILE       the plug-in to load (default %s)\n"
     "  --skin FILE         skin values from lines such as \"fontsize = 24\"\n"
+    "  --script FILE       keys from FILE, as words\n"
+    "  --no-window         no window, even where there is a display\n"
+    "  --terminal          the screen in the terminal, even where there is a display\n"
     "  --screenshot FILE   the screen as a PNG file when the input ends\n"
-    "The simulator ends when the plug-in returns; a signal (Ctrl-C) or the end\n"
-    "of the input first closes its windows as with Exit.\n";
+    "  --help              this text\n"
+    "The simulator ends when the plug-in returns; the end of the input, or a first\n"
+    "SIGINT (Ctrl-C), SIGTERM or SIGHUP, closes the plug-in's windows as with Exit.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,10 +77,10 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--terminal")) {
       textOnly = terminalScreen = true;
     } else if (!std::strcmp(argv[i], "--help")) {
-      std::fputs(usage, stdout);
+      std::printf(usage, DORVANE_SIM_PLUGIN);
       return 0;
     } else {
-      std::fputs(usage, stderr);
+      std::fprintf(stderr, usage, DORVANE_SIM_PLUGIN);
       return 2;
     }
   }
