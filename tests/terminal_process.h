@@ -14,7 +14,8 @@
 
 // Keys as the test terminal sends them (tests/terminal/dorvane-test.ti).
 namespace terminal_keys {
-const std::string up = "\x1bOA", down = "\x1bOB", enter = "\r", escape = "\x1b", f3 = "\x1bOR", f4 = "\x1bOS";
+const std::string up = "\x1bOA", down = "\x1bOB", enter = "\r", escape = "\x1b", backspace = "\x7f",
+                  f3 = "\x1bOR", f4 = "\x1bOS";
 }
 
 class TerminalProcess {

@@ -88,6 +88,28 @@ TEST(TerminalScreen, TypedCommandIsSavedWithF4) {
   EXPECT_EQ(Session::readListFile(), listOf(list_file::line("", "echo by typing", "false")));
 }
 
+// Outside an edit the letters r g y b are the colour keys and Backspace is
+// Exit; inside one they are typed, and Backspace deletes.
+TEST(TerminalScreen, LettersAndBackspaceFollowTheEdit) {
+  TerminalProcess sim(simulatorCommand(listOf("")), false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send("y");
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitForText("Entering command")) << sim.screen().text();
+  sim.send("gr byx" + backspace);
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return grid.contains("gr by") && !grid.contains("gr byx") && !grid.contains("Entering command");
+  })) << sim.screen().text();
+  sim.send("b");
+  EXPECT_TRUE(sim.waitFor([] { return Session::readListFile().find("gr by") != std::string::npos; }))
+      << Session::readListFile();
+  sim.send(backspace);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim.screen().text();
+  EXPECT_EQ(Session::readListFile(), listOf(list_file::line("", "gr by", "false")));
+}
+
 // However the simulator ends, the terminal's modes are as before, and a
 // command that was running has ended with it.
 struct Ending {

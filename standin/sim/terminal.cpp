@@ -18,7 +18,7 @@
 #include "standin/sim/termdraw.h"
 
 namespace {
-constexpr int escapeDelayMs = 25;  // how long a lone Escape waits for the rest of a key's sequence
+constexpr int escapeDelayMs = 50;  // how long a lone Escape waits for the rest of a key's sequence
 
 // Signals that end the process at once: their handler gives the terminal
 // back with plain system calls (curses' are not safe there) and lets the

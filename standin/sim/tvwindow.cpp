@@ -75,7 +75,7 @@ std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
   // X11 unless SDL_VIDEODRIVER says otherwise: the loop watches its connection.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Ctrl-C ends the simulator as before; SDL would only queue it as an event.
+  // Ctrl-C and SIGTERM go to the simulator's own handling; SDL would only queue them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
