@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -53,6 +54,8 @@ TerminalProcess::TerminalProcess(const std::vector<std::string>& argv, bool disp
   child = fork();
   if (child == 0) {
     close(master);
+    rlimit noCore{0, 0};  // a program that ends by a signal leaves no core file behind
+    setrlimit(RLIMIT_CORE, &noCore);
     if (login_tty(slave) == 0) execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }

@@ -111,10 +111,11 @@ TEST(TerminalScreen, LettersAndBackspaceFollowTheEdit) {
 }
 
 // However the simulator ends, the terminal's modes are as before, and a
-// command that was running has ended with it.
+// command that was running has ended with it unless the end came at once.
 struct Ending {
   const char* name;
   int signal;  // 0: the Exit key
+  bool endsRun;
 };
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
@@ -143,12 +144,16 @@ TEST_P(TerminalEnding, GivesTheTerminalBackAndEndsTheRun) {
   else
     EXPECT_TRUE(exitedWithZero(status)) << status;
   EXPECT_TRUE(sameModes(sim.modes(), sim.modesBefore()));
-  EXPECT_FALSE(groupExists(run));
+  if (GetParam().endsRun)
+    EXPECT_FALSE(groupExists(run));
+  else
+    kill(-run, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalEnding,
-                         ::testing::Values(Ending{"ExitKey", 0}, Ending{"Sigterm", SIGTERM},
-                                           Ending{"Sigint", SIGINT}, Ending{"Sighup", SIGHUP}),
+                         ::testing::Values(Ending{"ExitKey", 0, true}, Ending{"Sigterm", SIGTERM, true},
+                                           Ending{"Sigint", SIGINT, true}, Ending{"Sighup", SIGHUP, true},
+                                           Ending{"Sigquit", SIGQUIT, false}),
                          [](const ::testing::TestParamInfo<Ending>& info) {
                            return std::string(info.param.name);
                          });
