@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <vector>
 
 #include "host/echeckbox.h"
@@ -61,6 +63,8 @@ class shell : public eWindow {
   int edit_mode;
   ListFile list_file = ListFile::missing;
   bool run_shows_output = false;  // taken from the entry when its run starts
+  off_t capture_limit = 0;        // the capture file's size at which the run's output stops
+  bool output_cut = false;        // output of the run was dropped there
 };
 
 // "Command: ls\nshow messages: true", as the status bar shows an entry.

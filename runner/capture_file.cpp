@@ -3,18 +3,34 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "plugin/paths.h"
 #include "plugin/regular_file.h"
 
 namespace {
-FILE* openCapture(int flags, const char* mode) {
-  struct stat status;
+FILE* openCapture(int flags, const char* mode, struct stat& status) {
   return openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
 }
 }  // namespace
 
-FILE* openCaptureForAppend() { return openCapture(O_WRONLY | O_APPEND | O_CREAT, "a"); }
+// The size comes with the check that the file is a regular one, which each
+// opening needs anyway: whatever else changed the file meanwhile counts too.
+bool appendToCapture(const eString& text, off_t limit) {
+  struct stat status;
+  FILE* capture = openCapture(O_WRONLY | O_APPEND | O_CREAT, "a", status);
+  if (!capture) return true;
+  off_t room = limit > status.st_size ? limit - status.st_size : 0;
+  size_t length = std::strlen(text.c_str());
+  bool fits = off_t(length) <= room;
+  std::fwrite(text.data(), 1, fits ? length : size_t(room), capture);
+  std::fclose(capture);
+  return fits;
+}
 
-FILE* openCaptureForReading() { return openCapture(O_RDONLY, "r"); }
+FILE* openCaptureForReading() {
+  struct stat status;
+  return openCapture(O_RDONLY, "r", status);
+}
 
 void removeCapture() { unlink(paths::onDisk(paths::captureFile).c_str()); }

@@ -2,11 +2,38 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "runner/capture_file.h"
 
-console_shell::console_shell() : eWindow(0) {
+namespace {
+// Twice the rows of 1 MiB in full pieces, so that ordinary output is cut
+// by its size alone, while 1 MiB of empty lines stays a small window.
+constexpr int rowLimit = 8192;
+
+const char cutBySize[] = "... output cut after 1 MiB";
+const char cutByRows[] = "... output cut after 8192 rows";
+
+// Rows of the file, up to the bounds; what stopped the reading short of
+// the end, if anything did.
+const char* readRows(FILE* capture, off_t readLimit, eListBox<eListBoxEntryText>* list) {
+  char piece[256];
+  int rows = 0;
+  off_t done = 0;
+  while (rows < rowLimit && done < readLimit &&
+         std::fgets(piece, int(std::min<off_t>(sizeof piece, readLimit - done + 1)), capture)) {
+    new eListBoxEntryText(list, piece, 0);
+    ++rows;
+    done = ftello(capture);  // not the row's length, which ends at a NUL byte
+    if (done < 0) return nullptr;
+  }
+  if (std::fgetc(capture) == EOF) return nullptr;
+  return rows == rowLimit ? cutByRows : cutBySize;
+}
+}  // namespace
+
+console_shell::console_shell(off_t readLimit, bool outputCut) : eWindow(0) {
   cmove(ePoint(70, 80));
   cresize(eSize(580, 450));
   setText(dcgettext(nullptr, "information", LC_MESSAGES));
@@ -16,12 +43,13 @@ console_shell::console_shell() : eWindow(0) {
   output_list->move(ePoint(10, 10));
   output_list->resize(eSize(getClientSize().width() - 20, getClientSize().height() - 20));
 
-  FILE* capture = openCaptureForReading();
-  if (!capture) return;
-  char piece[256];
-  while (std::fgets(piece, sizeof piece, capture)) new eListBoxEntryText(output_list, piece, 0);
-  std::fclose(capture);
-  removeCapture();
+  const char* cut = outputCut ? cutBySize : nullptr;
+  if (FILE* capture = openCaptureForReading()) {
+    if (const char* stopped = readRows(capture, readLimit, output_list)) cut = stopped;
+    std::fclose(capture);
+    removeCapture();
+  }
+  if (cut) new eListBoxEntryText(output_list, cut, 0);
 }
 
 console_shell::~console_shell() = default;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "host/elistbox.h"
 #include "host/ewindow.h"
 
 // The "information" window: shows the capture file, one row per line (long
 // lines in pieces of 255 bytes), and deletes it, so each run shows once.
+// It reads at most `readLimit` bytes and a bounded number of rows; a last
+// row of its own says when the output was cut, there or by the runner.
 class console_shell : public eWindow {
  public:
-  console_shell();
+  console_shell(off_t readLimit, bool outputCut);
   ~console_shell() override;
 
  private:

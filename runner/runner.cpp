@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "plugin/shell.h"
 #include "runner/capture_file.h"
 #include "runner/console_shell.h"
@@ -14,20 +12,25 @@ void shell::listeselec(eListBoxEntryText* row) {
   // How the run ends is the started entry's business, wherever the highlight goes.
   run_shows_output = entry.message == "true";
   if (run_shows_output) {
-    write_tmp("command: " + run_command + "\n\n");
+    eString header = "command: " + run_command + "\n\n";
+    // What an earlier run left in the file counts toward the bound.
+    capture_limit = off_t(header.size()) + captureOutputLimit;
+    output_cut = false;
+    write_tmp(header);
     run_app->output.connect(SigC::slot(*this, &shell::getData));
   }
   run_app->exited.connect(SigC::slot(*this, &shell::appClosed));
   run_timer->start(5000, true);
 }
 
-void shell::getData(eString chunk) { write_tmp(chunk.removeChars('\b')); }
+// Output past the bound is still read, so that the command never waits
+// on a full pipe, but dropped.
+void shell::getData(eString chunk) {
+  if (!output_cut) write_tmp(chunk.removeChars('\b'));
+}
 
 void shell::write_tmp(eString text) {
-  FILE* capture = openCaptureForAppend();
-  if (!capture) return;
-  std::fprintf(capture, "%s", text.c_str());
-  std::fclose(capture);
+  if (!appendToCapture(text, capture_limit)) output_cut = true;
 }
 
 void shell::appClosed(int status) {
@@ -54,7 +57,7 @@ void shell::comm_time_out() {
 
 void shell::showOutput() {
   hide();
-  console_shell output;
+  console_shell output(capture_limit, output_cut);
   output.show();
   output.exec();
   output.hide();

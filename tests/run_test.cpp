@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "standin/screen.h"
 #include "tests/harness.h"
@@ -326,3 +329,160 @@ TEST_F(Run, DeletingTheRunningEntryDuringTheRun) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], header("echo $$; sleep 100"));
 }
+
+// A run keeps at most 1 MiB of output after its header; the rest is read
+// and dropped, so that the command still runs to its end.
+namespace {
+namespace fs = std::filesystem;
+
+constexpr size_t MiB = 1 << 20;
+const std::string cutBySize = "... output cut after 1 MiB";
+const std::string cutByRows = "... output cut after 8192 rows";
+
+// Numbered lines of 255 bytes, each one row of the window, cut to a size.
+std::string numberedLines(size_t bytes) {
+  std::string text;
+  char line[256];
+  for (int n = 1; text.size() < bytes; ++n) {
+    std::snprintf(line, sizeof line, "%0254d\n", n);
+    text += line;
+  }
+  text.resize(bytes);
+  return text;
+}
+
+std::string printNumberedLines(size_t bytes) {
+  return "seq -f '%0254.0f' 1 " + std::to_string(bytes / 255 + 1) + " | head -c " + std::to_string(bytes);
+}
+
+std::string repeated(const std::string& line, size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += line;
+  text.resize(bytes);
+  return text;
+}
+
+const std::string firstLine = numberedLines(254);
+
+// Compares long texts without printing them whole.
+::testing::AssertionResult sameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  return ::testing::AssertionFailure()
+         << actual.size() << " bytes against " << expected.size() << " expected, first difference at byte "
+         << (differ.first - actual.begin());
+}
+
+std::string joined(std::vector<std::string>::const_iterator from,
+                   std::vector<std::string>::const_iterator to) {
+  std::string text;
+  for (; from != to; ++from) text += *from;
+  return text;
+}
+
+struct BoundCase {
+  const char* name;
+  std::string command;
+  std::string shown;  // the output rows, joined
+  bool cut;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
+
+const BoundCase boundCases[] = {
+    {"ExactlyOneMiBIsShownWhole", printNumberedLines(MiB), numberedLines(MiB), false},
+    {"OneByteMoreIsCut", printNumberedLines(MiB + 1), numberedLines(MiB), true},
+    {"ThreeMiBShowTheFirst", printNumberedLines(3 * MiB), numberedLines(MiB), true},
+    {"AHundredMBFromATightLoop", "yes " + firstLine + " | head -c 100000000", repeated(firstLine + "\n", MiB),
+     true},
+};
+
+using RunBound = SessionCase<BoundCase>;
+}  // namespace
+
+TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
+  const BoundCase& c = GetParam();
+  const std::string marker = Session::path("/tmp/ran-to-the-end");
+  const std::string command = c.command + " && touch " + marker;
+  writeList({{command, true}});
+  const off_t bound = off_t(header(command).size() + 1 + MiB);
+  off_t largest = 0;
+  std::vector<std::string> rows;
+  // The loop is idle whenever the pipe is empty: the capture is measured then.
+  session.key(Key::ok)
+      .waitFor(
+          [&] {
+            struct stat status {};
+            if (stat(Session::path(Session::captureFile).c_str(), &status) == 0)
+              largest = std::max(largest, status.st_size);
+            return outputWindowOpen();
+          },
+          "the output window")
+      .then([&] {
+        rows = Session::rows(Session::topWindow());
+        // The test clock stands still: the run ended by itself, not held by a full pipe.
+        EXPECT_TRUE(fs::exists(marker));
+        EXPECT_FALSE(Session::exists(Session::captureFile));
+      });
+  session.keys({Key::exit, Key::exit});
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_GT(largest, 0);
+  EXPECT_LE(largest, bound);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back() == cutBySize, c.cut);
+  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - (c.cut ? 1 : 0)), header(command) + "\n" + c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A capture file beyond the bounds, left by an earlier run or by someone
+// else, is shown up to them, said to be cut, and deleted.
+namespace {
+struct LeftoverCase {
+  const char* name;
+  std::function<void()> plant;
+  size_t shownRows;   // before the cut row
+  std::string shown;  // those rows, joined
+  std::string cutRow;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string trueHeader = header("true") + "\n";
+
+const LeftoverCase leftoverCases[] = {
+    {"TwoMiB", [] { Session::writeFile(Session::captureFile, numberedLines(2 * MiB)); },
+     (trueHeader.size() + MiB + 254) / 255, numberedLines(trueHeader.size() + MiB), cutBySize},
+    // Its holes read as NUL bytes, which end each row's text.
+    {"SparseGigabyte",
+     [] {
+       Session::writeFile(Session::captureFile, "");
+       fs::resize_file(Session::path(Session::captureFile), 1ul << 30);
+     },
+     (trueHeader.size() + MiB + 254) / 255, "", cutBySize},
+    {"OneMiBOfEmptyLines", [] { Session::writeFile(Session::captureFile, std::string(MiB, '\n')); }, 8192,
+     std::string(8192, '\n'), cutByRows},
+};
+
+using RunLeftover = SessionCase<LeftoverCase>;
+}  // namespace
+
+TEST_P(RunLeftover, IsShownCutAndDeleted) {
+  const LeftoverCase& c = GetParam();
+  c.plant();
+  writeList({{"true", true}});
+  std::vector<std::string> rows;
+  session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
+    rows = Session::rows(Session::topWindow());
+  });
+  session.keys({Key::exit, Key::exit});
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_FALSE(Session::exists(Session::captureFile));
+  ASSERT_EQ(rows.size(), c.shownRows + 1);
+  EXPECT_EQ(rows.back(), c.cutRow);
+  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - 1), c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunLeftover, ::testing::ValuesIn(leftoverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
