@@ -127,8 +127,9 @@ void SaveList(benchmark::State& state) {
 }
 }  // namespace
 
+// 10,000 entries come close to the largest list file the plug-in reads.
 BENCHMARK(LoadList)->Arg(100)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadList)->Arg(1'000)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadList)->Arg(10'000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadList)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveList)->Arg(10'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

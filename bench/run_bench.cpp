@@ -1,12 +1,15 @@
-// What a run costs: capture throughput, one short run, memory while
-// capturing and CPU time while a command waits, each beside what the same
-// work costs without the plug-in.
+// What a run costs: capture throughput up to the output bound, draining
+// beyond it, one short run, memory until the output shows and CPU time
+// while a command waits, each beside what the same work costs without the
+// plug-in or with a small run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -29,13 +32,6 @@ double cpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long residentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
-
 // `/bin/sh -c command`, waited for: the work without the plug-in.
 void runShell(const std::string& command) {
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
@@ -51,37 +47,67 @@ void writeList(const std::string& command, bool showsOutput) {
 
 bool outputWindowOpen() { return Session::topWindow() && Session::topWindow()->getText() == "information"; }
 
-std::string producer(long bytes) { return "head -c " + std::to_string(bytes) + " /dev/zero | tr '\\0' x"; }
+// `bytes` of one character (as tr names it): one long line of x by default.
+std::string producer(long bytes, const std::string& character = "x") {
+  return "head -c " + std::to_string(bytes) + " /dev/zero | tr '\\0' '" + character + "'";
+}
+
+// Starts the kernel's count of the largest resident size afresh.
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+long peakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+long captureKiB() {
+  struct stat status {};
+  return stat(Session::path(Session::captureFile).c_str(), &status) == 0 ? long(status.st_size / 1024) : 0;
+}
 
 struct Capture {
-  double seconds = 0;        // OK to the last look before the output window opened
-  double windowSeconds = 0;  // OK to the output window, which reads the whole capture
-  long peakKiB = 0;          // resident size seen while capturing
+  double seconds = 0;          // OK to the last look before the output window opened
+  double windowSeconds = 0;    // OK to the output window, which has read the capture
+  long peakKiB = 0;            // largest resident size until the window shows the output
+  long largestCaptureKiB = 0;  // largest capture file seen while the command ran
 };
 
 // OK on a showing entry until its output window opens. The loop looks
 // between chunks; the last look before the window is the end of the capture.
-Capture captureRun(long bytes) {
+Capture captureRun(const std::string& command) {
   malloc_trim(0);  // what an earlier output window held must not count
   Session session;
-  writeList(producer(bytes), true);
+  writeList(command, true);
   Clock::time_point start;
   Capture capture;
-  session.then([&] { start = Clock::now(); })
+  session
+      .then([&] {
+        resetPeakResident();
+        start = Clock::now();
+      })
       .key(Key::ok)
       .waitFor(
           [&] {
             if (outputWindowOpen()) return true;
             capture.seconds = secondsSince(start);
-            capture.peakKiB = std::max(capture.peakKiB, residentKiB());
+            capture.largestCaptureKiB = std::max(capture.largestCaptureKiB, captureKiB());
             return false;
           },
           "the end of the capture");
-  session.then([&] { capture.windowSeconds = secondsSince(start); }).keys({Key::exit, Key::exit});
+  session
+      .then([&] {
+        capture.windowSeconds = secondsSince(start);
+        capture.peakKiB = peakResidentKiB();
+      })
+      .keys({Key::exit, Key::exit});
   session.run();
   return capture;
 }
 
+// Up to the bound every byte is stored: OK to the end of the capture
+// against the shell writing the same bytes to a file.
 void CaptureThroughput(benchmark::State& state) {
   const long bytes = state.range(0);
   const std::string file = Session::path("/tmp/baseline");
@@ -91,7 +117,7 @@ void CaptureThroughput(benchmark::State& state) {
     runShell(producer(bytes) + " >" + file);
     baseline += secondsSince(start);
     std::remove(file.c_str());
-    Capture capture = captureRun(bytes);
+    Capture capture = captureRun(producer(bytes));
     plugin += capture.seconds;
     window += capture.windowSeconds;
   }
@@ -100,6 +126,24 @@ void CaptureThroughput(benchmark::State& state) {
   state.counters["shell_MB/s"] = megabytes / baseline;
   state.counters["ratio"] = baseline / plugin;  // goal: at least 0.5
   state.counters["to_window_MB/s"] = megabytes / window;
+}
+
+// Beyond the bound the output is drained, not stored: OK to the output
+// window for a writer of 200 MB against one of 1 MB, and the 200 MB
+// writer alone writing to /dev/null.
+void DrainBeyondTheBound(benchmark::State& state) {
+  double small = 0, large = 0, baseline = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    runShell(producer(200'000'000) + " >/dev/null");
+    baseline += secondsSince(start);
+    small += captureRun(producer(1'000'000)).windowSeconds;
+    large += captureRun(producer(200'000'000)).windowSeconds;
+  }
+  state.counters["window_1MB_ms"] = small * 1e3 / state.iterations();
+  state.counters["window_200MB_ms"] = large * 1e3 / state.iterations();
+  state.counters["extra_ms"] = (large - small) * 1e3 / state.iterations();  // goal: under 1000
+  state.counters["writer_alone_200MB_ms"] = baseline * 1e3 / state.iterations();
 }
 
 void ShortRun(benchmark::State& state) {
@@ -132,15 +176,23 @@ void ShortRun(benchmark::State& state) {
   state.counters["extra_ms"] = (plugin - baseline) * 1e3 / state.iterations();  // goal: under 1
 }
 
+// Resident size until the output window shows the output, and the largest
+// capture file, for writers far beyond the bound and for 1 MiB of empty
+// lines, against a writer of 1 MB.
 void PeakMemory(benchmark::State& state) {
-  long small = 0, large = 0;
+  Capture small, large, emptyLines;
   for (auto _ : state) {
-    small = captureRun(10'000'000).peakKiB;
-    large = captureRun(200'000'000).peakKiB;
+    small = captureRun(producer(1'000'000));
+    large = captureRun(producer(200'000'000));
+    emptyLines = captureRun(producer(1 << 20, "\\n"));
   }
-  state.counters["peak_10MB_KiB"] = double(small);
-  state.counters["peak_200MB_KiB"] = double(large);
-  state.counters["growth_KiB"] = double(large - small);  // goal: under 1024
+  state.counters["peak_1MB_KiB"] = double(small.peakKiB);
+  state.counters["peak_200MB_KiB"] = double(large.peakKiB);
+  state.counters["peak_empty_lines_KiB"] = double(emptyLines.peakKiB);
+  state.counters["growth_200MB_KiB"] = double(large.peakKiB - small.peakKiB);             // goal: under 4096
+  state.counters["growth_empty_lines_KiB"] = double(emptyLines.peakKiB - small.peakKiB);  // goal: under 4096
+  state.counters["capture_1MB_KiB"] = double(small.largestCaptureKiB);
+  state.counters["capture_200MB_KiB"] = double(large.largestCaptureKiB);  // goal: 1024 and the header
 }
 
 void CpuWhileWaiting(benchmark::State& state) {
@@ -163,7 +215,8 @@ void CpuWhileWaiting(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(CaptureThroughput)->Arg(200'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CaptureThroughput)->Arg(1 << 20)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrainBeyondTheBound)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShortRun)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CpuWhileWaiting)->Iterations(1)->Unit(benchmark::kMillisecond);
