@@ -4,7 +4,8 @@
 // listeners then wait for the children they know of, so that nobody else's
 // child is reaped here. This process also adopts the orphans of its
 // children: members of a process group that outlive their leader stay
-// ours to end and to reap, and none is left to a careless init.
+// ours to end and to reap, those that left the group are reaped once they
+// end, and none is left to a careless init.
 #include <functional>
 
 // Calls `changed` from the loop, one listener per round, soon after this

@@ -65,6 +65,7 @@ bool eConsoleAppContainer::Process::start(const eString& command) {
     return false;
   }
   pgid = pid;
+  claimGroup(pgid);
   shellRunning = true;
   outWatch = mainloop().watchFd(out, POLLIN, [this](short) { readChunk(); });
   return true;

@@ -1,10 +1,9 @@
-#include "standin/reaper.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +23,7 @@
 
 #include "host/econsole.h"
 #include "standin/mainloop.h"
+#include "standin/reaper.h"
 #include "tests/processes.h"
 
 namespace {
@@ -309,6 +309,33 @@ TEST(Console, ABackgroundProcessDoesNotHoldTheEnd) {
     EXPECT_FALSE(groupExists(pgid));
     EXPECT_EQ(zombieChildren(), 0);
   }
+}
+
+// What a command put in a session of its own runs on, and is reaped once
+// it ends, also together with the shell, whose status stays the
+// container's. A child that the program started itself is left to it.
+TEST(Console, ReapsWhatLeftTheGroupOnceItEndsButNotTheProgramsOwnChildren) {
+  pid_t own = 0;
+  const char* argv[] = {"sh", "-c", "exit 5", nullptr};
+  ASSERT_EQ(posix_spawn(&own, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, own, &info, WEXITED | WNOWAIT), 0);
+
+  auto* container = new eConsoleAppContainer("setsid sh -c 'sleep 0.1; exit 9' & echo $!; exit 3");
+  Record record;
+  listen(*container, record);
+  usleep(300000);  // most likely both have ended when the loop next runs
+  runUntil([&] { return !record.exits.empty(); });
+  EXPECT_EQ(record.exits, std::vector<int>{3});
+  pid_t orphan = firstLineNumber(record.output);
+  ASSERT_GT(orphan, 0);
+  delete container;
+  finish();
+  runUntil([orphan] { return kill(orphan, 0) != 0; });
+  EXPECT_EQ(zombieChildren(), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(own, &status, WNOHANG), own);
+  EXPECT_EQ(WEXITSTATUS(status), 5);
 }
 
 TEST(Console, DeletingARunningContainerEndsItsWholeGroup) {

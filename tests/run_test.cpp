@@ -274,6 +274,27 @@ TEST_F(Run, ABackgroundChildHoldingThePipeDoesNotHoldTheRun) {
   EXPECT_EQ(zombieChildren(), 0);
 }
 
+// A command may start a service in a session of its own: it runs on after
+// the run until it ends by itself, and then leaves no zombie behind.
+TEST_F(Run, ProcessesInASessionOfTheirOwnRunOnAndLeaveNoZombie) {
+  constexpr int runs = 50;
+  const std::string ended = "/tmp/ended";
+  writeList({{"setsid sh -c 'sleep 0.2; echo >>" + Session::path(ended) + "' & sleep 0.1", false}});
+  for (int i = 0; i < runs; ++i) {
+    session.then([] { Session::list()->setHelpText(""); }).key(Key::ok);
+    waitForStatus("OK !");
+  }
+  auto endedCount = [ended] {
+    std::string lines = Session::readFile(ended);
+    return int(std::count(lines.begin(), lines.end(), '\n'));
+  };
+  session.waitFor([&] { return endedCount() == runs && zombieChildren() == 0; }, "every service's end");
+  session.key(Key::exit);
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(endedCount(), runs);
+  EXPECT_EQ(zombieChildren(), 0);
+}
+
 TEST_F(Run, TwoRunsInARowEachShowOnlyTheirOwnOutput) {
   writeList({{"echo one", true}, {"echo two", true}});
   std::vector<std::string> first, second;
