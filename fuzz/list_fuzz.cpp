@@ -2,12 +2,9 @@
 // plug-in and the stand-in: any file loads or is rejected with the
 // reader's messages, and what loaded comes back unchanged from a save and
 // the reload, also from a second one.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,12 +13,9 @@
 #include <vector>
 
 #include "host/elistbox.h"
-#include "host/emessagebox.h"
-#include "host/etextinputfield.h"
-#include "host/plugin.h"
 #include "host/xmltree.h"
+#include "standin/driver/driver.h"
 #include "standin/input.h"
-#include "standin/mainloop.h"
 #include "standin/screen.h"
 
 namespace fs = std::filesystem;
@@ -46,15 +40,13 @@ std::string readList() {
   return bytes.str();
 }
 
-template <class W>
-W* widgetOf(eWidget* window) {
-  for (eWidget* child : window->getChildren())
-    if (auto* widget = dynamic_cast<W*>(child)) return widget;
-  fail("a widget of the main window is missing");
-}
-
 eWidget* mainWindow() { return allWindows().front(); }
-eListBoxBase* list() { return widgetOf<eListBoxBase>(mainWindow()); }
+
+eListBoxBase* list() {
+  auto lists = widgetsOf<eListBoxBase>(mainWindow());
+  check(!lists.empty(), "the main window has no list");
+  return lists.front();
+}
 
 // What a load shows: the rows and, by moving the highlight over them, the
 // summary of each entry.
@@ -66,10 +58,10 @@ struct Shown {
 Shown shown() {
   Shown now;
   eListBoxBase* box = list();
+  now.rows = rowTexts(box);
   mainWindow()->setFocus(box);
   for (int i = 0; i < box->getCount(); ++i) {
     if (i > 0) pressKey(Key::down);
-    now.rows.push_back(static_cast<eListBoxEntryText*>(box->getEntry(i))->getText());
     now.summaries.push_back(box->getHelpText());
   }
   for (int i = 1; i < box->getCount(); ++i) pressKey(Key::up);
@@ -90,48 +82,42 @@ Shown afterSave(Shown loaded) {
   return loaded;
 }
 
-// Runs plugin_exec with a script of steps, confirming every message box.
+// Runs plugin_exec with one step, confirming every message box.
 class Run {
  public:
-  explicit Run(std::vector<std::function<void(Run&)>> script) : steps(script.begin(), script.end()) {
-    mainloop().setIdleHook([this] { return idle(); });
+  explicit Run(std::function<void(Run&)> step) : steps(fail), driver(&steps, options(), fail) {
+    steps.then([this, step] { step(*this); });
   }
-  ~Run() { mainloop().setIdleHook(nullptr); }
 
   void exec() {
-    static auto entry = [] {
-      void* handle = dlopen(DORVANE_FUZZ_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-      if (!handle) fail(dlerror());
-      return reinterpret_cast<PluginEntry>(dlsym(handle, "plugin_exec"));
+    static PluginEntry entry = [] {
+      std::string error;
+      PluginEntry loaded = loadPlugin(DORVANE_FUZZ_PLUGIN, error);
+      if (!loaded) fail(error);
+      return loaded;
     }();
-    check(entry() == 0, "plugin_exec did not return 0");
-    check(steps.empty(), "the plug-in returned before the script ended");
+    check(driver.run(entry) == 0, "plugin_exec did not return 0");
+    check(steps.left() == 0, "the plug-in returned before the script ended");
   }
 
   // The texts of the boxes shown since the last call.
-  std::vector<std::string> takeMessages() { return std::exchange(messages, {}); }
-
- private:
-  bool idle() {
-    eWidget* top = mainloop().innermostModal();
-    if (auto* box = dynamic_cast<eMessageBox*>(top)) {
-      messages.push_back(box->getMessage());
-      pressKey(Key::ok);
-      return true;
-    }
-    if (!top) return false;
-    if (steps.empty()) {
-      pressClose();
-      return true;
-    }
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    step(*this);
-    return true;
+  std::vector<std::string> takeMessages() {
+    std::vector<std::string> texts;
+    for (; taken < driver.messages().size(); ++taken) texts.push_back(driver.messages()[taken].text);
+    return texts;
   }
 
-  std::deque<std::function<void(Run&)>> steps;
-  std::vector<std::string> messages;
+ private:
+  static PluginDriver::Options options() {
+    PluginDriver::Options options;
+    options.windowsLeftAreAProblem = false;  // the driver closes the main window
+    options.testClock = true;
+    return options;
+  }
+
+  StepList steps;
+  PluginDriver driver;
+  size_t taken = 0;
 };
 
 void saveTheFirstEntry() {
@@ -166,12 +152,6 @@ void refusal(Run& run, const std::string& file) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  mainloop().useTestClock();
-  mainloop().setMaxWait(100);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fs::remove_all(DORVANE_FUZZ_ROOT);
   fs::create_directories(fs::path(listFile).parent_path());
@@ -179,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file(reinterpret_cast<const char*>(data), size);
   std::ofstream(listFile, std::ios::binary) << file;
 
-  Run run({[&](Run& run) {
+  Run run([&](Run& run) {
     Shown loaded = shown();
     std::vector<std::string> messages = run.takeMessages();
     if (messages.empty()) {
@@ -193,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(messages == std::vector<std::string>{"parse error"}, "unexpected message " + messages.front());
       check(loaded.rows.empty(), "a rejected file left rows");
     }
-  }});
+  });
   run.exec();
   return 0;
 }

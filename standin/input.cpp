@@ -1,21 +1,10 @@
 #include "standin/input.h"
 
 #include <algorithm>
-#include <map>
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
 #include "standin/mainloop.h"
-
-std::optional<Key> keyFromName(const std::string& name) {
-  static const std::map<std::string, Key> names = {
-      {"up", Key::up},         {"down", Key::down}, {"left", Key::left}, {"right", Key::right},
-      {"ok", Key::ok},         {"exit", Key::exit}, {"red", Key::red},   {"green", Key::green},
-      {"yellow", Key::yellow}, {"blue", Key::blue}};
-  auto it = names.find(name);
-  if (it == names.end()) return std::nullopt;
-  return it->second;
-}
 
 const eAction* actionOf(Key key) {
   switch (key) {
@@ -72,5 +61,3 @@ bool fieldEditing() {
   auto* field = window ? dynamic_cast<eTextInputField*>(window->getFocus()) : nullptr;
   return field && field->isEditing();
 }
-
-void pressClose() { pressKey(fieldEditing() ? Key::ok : Key::exit); }

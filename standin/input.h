@@ -1,12 +1,7 @@
 #pragma once
 
 // Remote-control keys as the front ends and tests feed them.
-#include <optional>
-#include <string>
-
 enum class Key { up, down, left, right, ok, exit, red, green, yellow, blue };
-
-std::optional<Key> keyFromName(const std::string& name);
 
 class eAction;
 // The action a key stands for.
@@ -20,6 +15,3 @@ void typeChar(char c);
 
 // Whether the innermost window's focused widget is an input field that edits.
 bool fieldEditing();
-// Takes the innermost window a step towards closing: Exit, or OK while an
-// input field edits, since an editing field keeps every other key.
-void pressClose();

@@ -1,46 +1,41 @@
 #include "tests/harness.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/elabel.h"
-#include "host/emessagebox.h"
-#include "host/plugin.h"
-#include "standin/reaper.h"
-#include "standin/dump.h"
 #include "standin/mainloop.h"
 #include "standin/screen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::int64_t waitLimitMs = 20000;
-
-PluginEntry loadPlugin() {
+PluginEntry pluginUnderTest() {
   static PluginEntry entry = [] {
-    void* handle = dlopen(DORVANE_TEST_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) throw std::runtime_error(dlerror());
-    return reinterpret_cast<PluginEntry>(dlsym(handle, "plugin_exec"));
+    std::string error;
+    PluginEntry loaded = loadPlugin(DORVANE_TEST_PLUGIN, error);
+    if (!loaded) throw std::runtime_error(error);
+    return loaded;
   }();
   return entry;
 }
+
+PluginDriver::Options testOptions() {
+  PluginDriver::Options options;
+  options.testClock = true;
+  options.recheckMs = 100;
+  return options;
+}
+
+void fail(const std::string& problem) { ADD_FAILURE() << problem; }
 }  // namespace
 
-Session::Session() {
+Session::Session() : steps(fail), driver(&steps, testOptions(), fail) {
   fs::remove_all(DORVANE_TEST_ROOT);
   fs::create_directories(path("/var/tuxbox/config"));
   fs::create_directories(path("/tmp"));
-  mainloop().useTestClock();
-  mainloop().setMaxWait(100);
-  mainloop().setIdleHook([this] { return idle(); });
-}
-
-Session::~Session() {
-  mainloop().setIdleHook(nullptr);
-  mainloop().setMaxWait(-1);
 }
 
 std::string Session::path(const std::string& fixed) { return DORVANE_TEST_ROOT + fixed; }
@@ -74,12 +69,12 @@ Session& Session::type(const std::string& text) {
 }
 
 Session& Session::then(std::function<void()> step) {
-  steps.push_back(Step{std::move(step), nullptr, ""});
+  steps.then(std::move(step));
   return *this;
 }
 
 Session& Session::waitFor(std::function<bool()> condition, std::string what) {
-  steps.push_back(Step{nullptr, std::move(condition), std::move(what)});
+  steps.waitFor(std::move(condition), std::move(what));
   return *this;
 }
 
@@ -88,41 +83,10 @@ Session& Session::advance(std::int64_t ms) {
 }
 
 int Session::run() {
-  int result = loadPlugin()();
-  finishChildren();
-  EXPECT_TRUE(steps.empty()) << steps.size() << " steps left when the plug-in returned";
+  int result = driver.run(pluginUnderTest());
+  EXPECT_EQ(steps.left(), 0u) << "steps left when the plug-in returned";
   EXPECT_TRUE(shownWindows().empty()) << "windows left on screen:\n" << dumpScreen();
   return result;
-}
-
-bool Session::idle() {
-  eWidget* top = mainloop().innermostModal();
-  if (auto* box = dynamic_cast<eMessageBox*>(top); box && confirmBoxes) {
-    seen.push_back(SeenMessage{box->getMessage(), box->getText(), mainWindow()->isVisible()});
-    pressKey(Key::ok);
-    return true;
-  }
-  if (steps.empty()) {
-    if (!top) return false;
-    if (!complained) ADD_FAILURE() << "the script ended with windows open:\n" << dumpScreen();
-    complained = true;
-    pressClose();
-    return true;
-  }
-  Step& step = steps.front();
-  if (step.action) {
-    auto action = std::move(step.action);
-    steps.pop_front();
-    action();
-    return true;
-  }
-  if (waitStarted < 0) waitStarted = eMainloop::Impl::realNow();
-  bool timedOut = eMainloop::Impl::realNow() - waitStarted > waitLimitMs;
-  if (!step.condition() && !timedOut) return false;
-  if (timedOut) ADD_FAILURE() << "gave up waiting for " << step.what << "\n" << dumpScreen();
-  waitStarted = -1;
-  steps.pop_front();
-  return true;
 }
 
 // The plug-in's first window is its main window.
@@ -130,7 +94,7 @@ eWidget* Session::mainWindow() { return allWindows().empty() ? nullptr : allWind
 
 std::vector<std::string> Session::messageTexts() const {
   std::vector<std::string> texts;
-  for (const SeenMessage& message : seen) texts.push_back(message.text);
+  for (const SeenMessage& message : messages()) texts.push_back(message.text);
   return texts;
 }
 
@@ -141,13 +105,7 @@ eListBoxBase* Session::list(eWidget* window) {
   return lists.empty() ? nullptr : lists.front();
 }
 
-std::vector<std::string> Session::rows(eWidget* window) {
-  std::vector<std::string> texts;
-  eListBoxBase* box = list(window);
-  for (int i = 0; box && i < box->getCount(); ++i)
-    texts.push_back(static_cast<eListBoxEntryText*>(box->getEntry(i))->getText());
-  return texts;
-}
+std::vector<std::string> Session::rows(eWidget* window) { return rowTexts(list(window)); }
 
 std::vector<int> Session::rowKeys() {
   std::vector<int> keys;

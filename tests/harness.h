@@ -1,13 +1,13 @@
 #pragma once
 
-// Drives the real plug-in through the stand-in, as the device would: a
-// script of steps runs whenever the event loop is idle, message boxes are
-// recorded and confirmed, and time is a test clock that moves only when a
-// step says so. Every session starts from an empty root folder.
+// Drives the real plug-in through the stand-in's driver, as the device
+// would: a script of steps runs whenever the event loop is idle, message
+// boxes are recorded and confirmed, and time is a test clock that moves
+// only when a step says so. What goes wrong on the driver's side fails the
+// test. Every session starts from an empty root folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,21 +15,16 @@
 #include "host/echeckbox.h"
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
+#include "standin/driver/driver.h"
 #include "standin/dump.h"
 #include "standin/input.h"
 
 // Failures show byte strings as quoted text.
 inline void PrintTo(const eString& bytes, std::ostream* out) { *out << quoted(bytes); }
 
-struct SeenMessage {
-  std::string text, caption;
-  bool mainWindowShown;  // whether the main window was on screen meanwhile
-};
-
 class Session {
  public:
   Session();
-  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -54,11 +49,11 @@ class Session {
   // Runs plugin_exec with the script; leftover windows fail the test.
   int run();
 
-  const std::vector<SeenMessage>& messages() const { return seen; }
+  const std::vector<SeenMessage>& messages() const { return driver.messages(); }
   // The texts of the message boxes seen, in order.
   std::vector<std::string> messageTexts() const;
   // Keep message boxes open for the script instead of confirming them.
-  void holdMessageBoxes() { confirmBoxes = false; }
+  void holdMessageBoxes() { driver.confirmMessageBoxes(false); }
 
   // What is on screen, valid inside steps.
   static eWidget* mainWindow();
@@ -73,33 +68,24 @@ class Session {
   static eWidget* focus();
 
  private:
-  struct Step {
-    std::function<void()> action;
-    std::function<bool()> condition;
-    std::string what;
-  };
-  bool idle();
-
-  std::deque<Step> steps;
-  std::vector<SeenMessage> seen;
-  bool confirmBoxes = true;
-  bool complained = false;
-  std::int64_t waitStarted = -1;
+  StepList steps;
+  PluginDriver driver;
 };
 
-// A table of cases, each run in a session of its own.
+// A case of a table: its name names the test and shows in failures.
+struct NamedCase {
+  const char* name;
+  friend std::ostream& operator<<(std::ostream& out, const NamedCase& c) { return out << c.name; }
+};
+
+// A table of cases, each run in a session of its own; the cases derive
+// from NamedCase. INSTANTIATE_TEST_SUITE_P(..., Fixture::caseName) names
+// each test after its case.
 template <class Case>
 class SessionCase : public ::testing::TestWithParam<Case> {
+ public:
+  static std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
  protected:
   Session session;
 };
-
-// The widgets of a window of a given kind, in creation order.
-template <class W>
-std::vector<W*> widgetsOf(eWidget* window) {
-  std::vector<W*> found;
-  if (window)
-    for (eWidget* child : window->getChildren())
-      if (auto* widget = dynamic_cast<W*>(child)) found.push_back(widget);
-  return found;
-}

@@ -1,24 +1,15 @@
 #include "standin/sim/closing.h"
 
-#include "standin/input.h"
-#include "standin/mainloop.h"
+#include "standin/driver/driver.h"
 
 namespace {
-bool closing = false;
-
-// One step a round: a key may open a nested modal loop that has to run.
-void closeNext() {
-  if (!mainloop().innermostModal()) {
-    closing = false;
-    return;
-  }
-  pressClose();
-  mainloop().post(closeNext);
-}
+PluginDriver* running = nullptr;
 }  // namespace
 
+ClosingThrough::ClosingThrough(PluginDriver& driver) { running = &driver; }
+
+ClosingThrough::~ClosingThrough() { running = nullptr; }
+
 void closeEveryWindow() {
-  if (closing) return;
-  closing = true;
-  mainloop().post(closeNext);
+  if (running) running->endScript();
 }

@@ -2,7 +2,17 @@
 
 // Ends a simulator session from outside the plug-in: the window closed,
 // the terminal gone, a signal.
+class PluginDriver;
 
-// Closes the plug-in's windows one step a round, as with Exit, until none
-// is left. A second call while it runs changes nothing.
+// While it lives, closeEveryWindow() ends the script of this driver.
+class ClosingThrough {
+ public:
+  explicit ClosingThrough(PluginDriver& driver);
+  ~ClosingThrough();
+  ClosingThrough(const ClosingThrough&) = delete;
+  ClosingThrough& operator=(const ClosingThrough&) = delete;
+};
+
+// The driver closes the plug-in's windows one step a round, as with Exit,
+// until none is left, whatever input is still to come.
 void closeEveryWindow();

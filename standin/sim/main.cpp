@@ -1,6 +1,5 @@
 // The simulator: runs the plug-in on the stand-in's event loop, as the
 // device's GUI application does, and exits with the plug-in's result.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,8 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "host/plugin.h"
-#include "standin/reaper.h"
+#include "standin/driver/driver.h"
 #include "standin/render/tvscreen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/loopsignals.h"
@@ -90,14 +88,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dorvane-sim: cannot open script %s: %s\n", script, std::strerror(errno));
     return 2;
   }
-  void* handle = dlopen(plugin, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "dorvane-sim: %s\n", dlerror());
-    return 2;
-  }
-  auto entry = reinterpret_cast<PluginEntry>(dlsym(handle, "plugin_exec"));
+  std::string error;
+  PluginEntry entry = loadPlugin(plugin, error);
   if (!entry) {
-    std::fprintf(stderr, "dorvane-sim: %s has no plugin_exec\n", plugin);
+    std::fprintf(stderr, "dorvane-sim: %s\n", error.c_str());
     return 2;
   }
 
@@ -124,7 +118,6 @@ int main(int argc, char** argv) {
   }
 
   int result;
-  std::string error;
   {
     std::optional<ScriptInput> keys;
     if (!terminal && (!window || !interactive)) keys.emplace(input, interactive);
@@ -133,9 +126,18 @@ int main(int argc, char** argv) {
       if (screenshot && !std::exchange(shot, true) && !saveScreenshot(screenshot, error))
         error = "screenshot: " + error;
     };
-    if (keys) keys->atEnd(finalScreenshot);
+    // The user sees the message boxes and closes them; at the end of the
+    // input every window is closed as with Exit.
+    PluginDriver::Options options;
+    options.confirmMessageBoxes = false;
+    options.windowsLeftAreAProblem = false;
+    PluginDriver driver(keys ? &*keys : nullptr, options, [&](const std::string& problem) {
+      if (error.empty()) error = problem;
+    });
+    driver.atEnd(finalScreenshot);
+    ClosingThrough closing(driver);
     if (window) window->onClose(finalScreenshot);
-    result = entry();
+    result = driver.run(entry);
     finalScreenshot();  // the plug-in may end before the input does
     if (keys && keys->failed()) error = keys->errorMessage();
   }
@@ -143,7 +145,6 @@ int main(int argc, char** argv) {
   terminal.reset();
   bool failed = !error.empty();
   if (failed) std::fprintf(stderr, "dorvane-sim: %s\n", error.c_str());
-  finishChildren();
   std::printf("plugin_exec returned %d\n", result);
   std::fflush(stdout);
   if (endingSignal) endBySignal(endingSignal);

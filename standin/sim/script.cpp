@@ -3,23 +3,34 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <sstream>
-#include <utility>
 
 #include "standin/dump.h"
 #include "standin/input.h"
 #include "standin/mainloop.h"
 #include "standin/render/tvscreen.h"
 
+namespace {
+std::optional<Key> keyFromName(const std::string& name) {
+  static const std::map<std::string, Key> names = {
+      {"up", Key::up},         {"down", Key::down}, {"left", Key::left}, {"right", Key::right},
+      {"ok", Key::ok},         {"exit", Key::exit}, {"red", Key::red},   {"green", Key::green},
+      {"yellow", Key::yellow}, {"blue", Key::blue}};
+  auto it = names.find(name);
+  if (it == names.end()) return std::nullopt;
+  return it->second;
+}
+}  // namespace
+
 ScriptInput::ScriptInput(int fd, bool interactive) : fd(fd), interactive(interactive) {
   watch = mainloop().watchFd(fd, POLLIN, [this](short) { readMore(); });
-  mainloop().setIdleHook([this] { return runNext(); });
   if (interactive)
     std::printf("keys: up down left right ok exit red green yellow blue, type TEXT, dump, screenshot FILE\n");
 }
 
 ScriptInput::~ScriptInput() {
-  mainloop().setIdleHook(nullptr);
   if (watch >= 0) mainloop().unwatch(watch);
 }
 
@@ -38,25 +49,19 @@ void ScriptInput::readMore() {
     lines.push_back(pending.substr(0, end));
 }
 
-bool ScriptInput::runNext() {
-  if (eMainloop::Impl::realNow() < waitUntil) return false;
+Script::Next ScriptInput::next() {
+  if (failed()) return Next::ended;
+  if (eMainloop::Impl::realNow() < waitUntil) return Next::waiting;
   if (!lines.empty()) {
     std::string line = lines.front();
     lines.pop_front();
     run(line);
-    return true;
+    return Next::ran;
   }
-  // At the end of the input every window is closed, as with Exit.
-  if ((eof || failed()) && mainloop().innermostModal()) {
-    if (endHook) std::exchange(endHook, nullptr)();
-    pressClose();
-    return true;
-  }
-  return false;
+  return eof ? Next::ended : Next::waiting;
 }
 
 void ScriptInput::run(const std::string& line) {
-  if (failed()) return;
   std::istringstream words(line);
   std::string command;
   if (!(words >> command) || command[0] == '#') return;

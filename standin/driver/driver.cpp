@@ -1,0 +1,121 @@
+#include "standin/driver/driver.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+#include "host/emessagebox.h"
+#include "standin/dump.h"
+#include "standin/input.h"
+#include "standin/mainloop.h"
+#include "standin/reaper.h"
+#include "standin/screen.h"
+
+namespace {
+constexpr std::int64_t waitLimitMs = 20000;
+// OK ends an edit, Exit closes; a window that takes neither by then never will.
+constexpr int closeKeysPerWindow = 4;
+}  // namespace
+
+PluginEntry loadPlugin(const std::string& path, std::string& error) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    error = dlerror();
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<PluginEntry>(dlsym(handle, "plugin_exec"));
+  if (!entry) error = path + " has no plugin_exec";
+  return entry;
+}
+
+void StepList::then(std::function<void()> action) { steps.push_back(Step{std::move(action), nullptr, ""}); }
+
+void StepList::waitFor(std::function<bool()> condition, std::string what) {
+  steps.push_back(Step{nullptr, std::move(condition), std::move(what)});
+}
+
+Script::Next StepList::next() {
+  if (steps.empty()) return Next::ended;
+  Step& step = steps.front();
+  if (step.action) {
+    auto action = std::move(step.action);
+    steps.pop_front();
+    action();
+    return Next::ran;
+  }
+  if (waitStarted < 0) waitStarted = eMainloop::Impl::realNow();
+  bool timedOut = eMainloop::Impl::realNow() - waitStarted > waitLimitMs;
+  if (!step.condition() && !timedOut) return Next::waiting;
+  if (timedOut) report("gave up waiting for " + step.what + "\n" + dumpScreen());
+  waitStarted = -1;
+  steps.pop_front();
+  return Next::ran;
+}
+
+PluginDriver::PluginDriver(Script* script, Options options, Report report)
+    : script(script), options(options), report(std::move(report)) {
+  if (options.testClock) mainloop().useTestClock();
+  mainloop().setMaxWait(options.recheckMs);
+  mainloop().setIdleHook([this] { return idle(); });
+}
+
+PluginDriver::~PluginDriver() {
+  mainloop().setIdleHook(nullptr);
+  mainloop().setMaxWait(-1);
+  if (options.testClock) mainloop().useRealClock();
+}
+
+int PluginDriver::run(PluginEntry entry) {
+  ended = closing = false;
+  closeTarget = nullptr;
+  int result = entry();
+  ended = true;  // nothing of the script runs after the plug-in
+  finishChildren();
+  return result;
+}
+
+bool PluginDriver::idle() {
+  eWidget* top = mainloop().innermostModal();
+  if (auto* box = dynamic_cast<eMessageBox*>(top); box && options.confirmMessageBoxes) {
+    bool firstShown = !allWindows().empty() && allWindows().front()->isVisible();
+    seen.push_back(SeenMessage{box->getMessage(), box->getText(), firstShown});
+    pressKey(Key::ok);
+    return true;
+  }
+  if (!ended) {
+    Script::Next next = script ? script->next() : Script::Next::waiting;
+    if (next != Script::Next::ended) return next == Script::Next::ran;
+    ended = true;
+  }
+  return closeStep();
+}
+
+// One key a round towards closing the innermost window: OK while an input
+// field edits, since an editing field keeps every other key, else Exit.
+bool PluginDriver::closeStep() {
+  eWidget* top = mainloop().innermostModal();
+  if (!top) return false;
+  if (!std::exchange(closing, true)) {
+    if (endHook) std::exchange(endHook, nullptr)();
+    if (options.windowsLeftAreAProblem) report("the script ended with windows open:\n" + dumpScreen());
+  }
+  if (top != closeTarget || allWindows().size() != windowsAtClose) {
+    closeTarget = top;
+    windowsAtClose = allWindows().size();
+    closeKeys = 0;
+  }
+  if (++closeKeys > closeKeysPerWindow) {
+    report("a window takes neither OK nor Exit, closed as if by Exit:\n" + dumpScreen());
+    top->close(-1);
+    return true;
+  }
+  pressKey(fieldEditing() ? Key::ok : Key::exit);
+  return true;
+}
+
+std::vector<std::string> rowTexts(eListBoxBase* list) {
+  std::vector<std::string> texts;
+  for (int i = 0; list && i < list->getCount(); ++i)
+    texts.push_back(static_cast<eListBoxEntryText*>(list->getEntry(i))->getText());
+  return texts;
+}
