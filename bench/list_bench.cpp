@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/harness.h"
+#include "tests/list_file.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -17,15 +18,12 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string entryLine(long i) {
-  return "\t<shell description=\"Entry number " + std::to_string(i) + "\" command=\"echo " +
-         std::to_string(i) + " -n\" message=\"" + (i % 2 ? "true" : "false") + "\" />\n";
-}
-
 std::string listOf(long entries) {
-  std::string file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n";
-  for (long i = 0; i < entries; ++i) file += entryLine(i);
-  return file + "</list>";
+  std::string lines;
+  for (long i = 0; i < entries; ++i)
+    lines += list_file::line("Entry number " + std::to_string(i), "echo " + std::to_string(i) + " -n",
+                             i % 2 ? "true" : "false");
+  return list_file::file(lines);
 }
 
 // The reader's own loop, minus everything but the parser; with `handlers`,

@@ -17,6 +17,7 @@
 #include "host/elistbox.h"
 #include "standin/mainloop.h"
 #include "tests/harness.h"
+#include "tests/list_file.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -41,8 +42,7 @@ void runShell(const std::string& command) {
 }
 
 void writeList(const std::string& command, bool showsOutput) {
-  Session::writeListFile("<list><shell description=\"bench\" command=\"" + command + "\" message=\"" +
-                         (showsOutput ? "true" : "false") + "\" /></list>");
+  Session::writeListFile(list_file::file(list_file::escapedLine("bench", command, showsOutput)));
 }
 
 bool outputWindowOpen() { return Session::topWindow() && Session::topWindow()->getText() == "information"; }

@@ -11,6 +11,7 @@
 namespace edit {
 using list_file::head;
 using list_file::line;
+using list_file::lineWith;
 using list_file::tail;
 
 // Types into a field of the form as a user does: OK, the text, OK. The

@@ -46,8 +46,7 @@ class HangGuard {
   ~HangGuard() { alarm(0); }
 };
 
-struct Planted {
-  const char* name;
+struct Planted : NamedCase {
   std::function<void()> plant;
   bool atListPath;  // else at the capture path, with a list of one showing entry
   std::vector<std::string> messages;
@@ -57,21 +56,19 @@ void fifoAt(const char* fixed) { ASSERT_EQ(mkfifo(Session::path(fixed).c_str(), 
 void folderAt(const char* fixed) { fs::create_directory(Session::path(fixed)); }
 
 const Planted plantedCases[] = {
-    {"ListTooLarge",
+    {{"ListTooLarge"},
      [] { Session::writeListFile(listOfSize((1 << 20) + 1)); },
      true,
      {"list file too large\n/var/tuxbox/config/dorvane.xml", notSaved}},
-    {"ListPathIsANamedPipe", [] { fifoAt(Session::listFile); }, true, {unableToOpen, notSaved}},
-    {"ListPathIsAFolder", [] { folderAt(Session::listFile); }, true, {unableToOpen, notSaved}},
-    {"ListPathLinksToADevice",
+    {{"ListPathIsANamedPipe"}, [] { fifoAt(Session::listFile); }, true, {unableToOpen, notSaved}},
+    {{"ListPathIsAFolder"}, [] { folderAt(Session::listFile); }, true, {unableToOpen, notSaved}},
+    {{"ListPathLinksToADevice"},
      [] { fs::create_symlink("/dev/zero", Session::path(Session::listFile)); },
      true,
      {unableToOpen, notSaved}},
-    {"CapturePathIsANamedPipe", [] { fifoAt(Session::captureFile); }, false, {}},
-    {"CapturePathIsAFolder", [] { folderAt(Session::captureFile); }, false, {}},
+    {{"CapturePathIsANamedPipe"}, [] { fifoAt(Session::captureFile); }, false, {}},
+    {{"CapturePathIsAFolder"}, [] { folderAt(Session::captureFile); }, false, {}},
 };
-
-void PrintTo(const Planted& c, std::ostream* out) { *out << c.name; }
 
 using FixedPath = SessionCase<Planted>;
 }  // namespace
@@ -101,5 +98,4 @@ TEST_P(FixedPath, NothingWaitsAndNothingChanges) {
   EXPECT_EQ(tree(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Planted, FixedPath, ::testing::ValuesIn(plantedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Planted, FixedPath, ::testing::ValuesIn(plantedCases), FixedPath::caseName);

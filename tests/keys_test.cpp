@@ -14,15 +14,14 @@ namespace {
 const std::string emptyList = head + tail;
 // The second entry has no description, so its record holds its command.
 const std::string filledList =
-    head + line("Uptime", "uptime", "true") + "\t<shell command=\"ls -l /tmp\" message=\"false\" />\n" + tail;
+    head + line("Uptime", "uptime", "true") + lineWith("command=\"ls -l /tmp\" message=\"false\"") + tail;
 const std::string uptime = line("Uptime", "uptime", "true");
 const std::string listing = line("ls -l /tmp", "ls -l /tmp", "false");
 
 enum class Focus { list, command, description };
 const std::string unchanged = "(unchanged)";
 
-struct KeyCase {
-  const char* name;
+struct KeyCase : NamedCase {
   std::string file;
   std::function<void(Session&)> before;
   Key key;
@@ -35,7 +34,7 @@ struct KeyCase {
 void nothing(Session&) {}
 
 const KeyCase keyCases[] = {
-    {"RedOnEmptyList",
+    {{"RedOnEmptyList"},
      emptyList,
      [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
      Key::red,
@@ -43,7 +42,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "keep", 0},
      Focus::description},
-    {"RedOnFilledListDeletesTheFirst",
+    {{"RedOnFilledListDeletesTheFirst"},
      filledList,
      nothing,
      Key::red,
@@ -51,7 +50,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"RedDeletesTheHighlighted",
+    {{"RedDeletesTheHighlighted"},
      filledList,
      [](Session& s) { s.key(Key::down); },
      Key::red,
@@ -59,7 +58,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"RedDropsWhatTheFormHolds",
+    {{"RedDropsWhatTheFormHolds"},
      filledList,
      [](Session& s) { typeInto(s, Session::commandField, "date"); },
      Key::red,
@@ -67,7 +66,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"GreenOnEmptyList",
+    {{"GreenOnEmptyList"},
      emptyList,
      [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
      Key::green,
@@ -75,7 +74,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "keep", 0},
      Focus::description},
-    {"GreenFillsTheFormFromTheFirst",
+    {{"GreenFillsTheFormFromTheFirst"},
      filledList,
      nothing,
      Key::green,
@@ -83,7 +82,7 @@ const KeyCase keyCases[] = {
      {},
      {"uptime", "Uptime", 1},
      Focus::command},
-    {"GreenOnEntryWithoutDescriptionGivesItsCommand",
+    {{"GreenOnEntryWithoutDescriptionGivesItsCommand"},
      filledList,
      [](Session& s) { s.key(Key::down); },
      Key::green,
@@ -91,7 +90,7 @@ const KeyCase keyCases[] = {
      {},
      {"ls -l /tmp", "ls -l /tmp", 0},
      Focus::command},
-    {"YellowOnEmptyList",
+    {{"YellowOnEmptyList"},
      emptyList,
      [](Session& s) {
        typeInto(s, Session::commandField, "x");
@@ -103,7 +102,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::command},
-    {"YellowOnFilledListAfterGreen",
+    {{"YellowOnFilledListAfterGreen"},
      filledList,
      [](Session& s) { s.key(Key::green); },
      Key::yellow,
@@ -111,7 +110,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::command},
-    {"BlueOnEmptyListAppends",
+    {{"BlueOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
@@ -122,7 +121,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"BlueOnFilledListAppendsLast",
+    {{"BlueOnFilledListAppendsLast"},
      filledList,
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
@@ -133,7 +132,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"BlueWithEmptyFormOnEmptyList",
+    {{"BlueWithEmptyFormOnEmptyList"},
      emptyList,
      nothing,
      Key::blue,
@@ -141,7 +140,7 @@ const KeyCase keyCases[] = {
      {"command not found"},
      {"", "", 0},
      Focus::command},
-    {"BlueWithEmptyFormOnFilledList",
+    {{"BlueWithEmptyFormOnFilledList"},
      filledList,
      nothing,
      Key::blue,
@@ -149,7 +148,7 @@ const KeyCase keyCases[] = {
      {"command not found"},
      {"", "", 0},
      Focus::command},
-    {"BlueWithOnlyADescription",
+    {{"BlueWithOnlyADescription"},
      filledList,
      [](Session& s) { typeInto(s, Session::descriptionField, "only"); },
      Key::blue,
@@ -158,7 +157,7 @@ const KeyCase keyCases[] = {
      {"", "only", 0},
      Focus::command},
     // Such a command would be written empty and stop the next load.
-    {"BlueWithACommandOfControlBytesOnly",
+    {{"BlueWithACommandOfControlBytesOnly"},
      filledList,
      [](Session& s) { typeInto(s, Session::commandField, "\x01\x1f"); },
      Key::blue,
@@ -166,7 +165,7 @@ const KeyCase keyCases[] = {
      {"command not found"},
      {"\x01\x1f", "", 0},
      Focus::command},
-    {"BlueAfterGreenReplacesTheEntry",
+    {{"BlueAfterGreenReplacesTheEntry"},
      filledList,
      [](Session& s) {
        s.key(Key::green);
@@ -177,7 +176,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"YellowAfterGreenAppends",
+    {{"YellowAfterGreenAppends"},
      filledList,
      [](Session& s) {
        s.keys({Key::green, Key::yellow});
@@ -188,7 +187,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"TwoBluesAfterOneGreenReplaceTheEntryTwice",
+    {{"TwoBluesAfterOneGreenReplaceTheEntryTwice"},
      filledList,
      [](Session& s) {
        s.keys({Key::down, Key::green});
@@ -202,7 +201,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"BlueAfterGreenOnEmptyListAppends",
+    {{"BlueAfterGreenOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
        s.key(Key::green);
@@ -213,7 +212,7 @@ const KeyCase keyCases[] = {
      {},
      {"", "", 0},
      Focus::list},
-    {"BlueAfterRedOnEmptyListAppends",
+    {{"BlueAfterRedOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
        s.key(Key::red);
@@ -225,8 +224,6 @@ const KeyCase keyCases[] = {
      {"", "", 0},
      Focus::list},
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 eWidget* widgetFor(Focus focus) {
   switch (focus) {
@@ -274,8 +271,7 @@ TEST_P(Keys, ResultFileFormAndFocus) {
   EXPECT_EQ(messages, c.messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Keys, ::testing::ValuesIn(keyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Keys, ::testing::ValuesIn(keyCases), Keys::caseName);
 
 // Events that are no colour-key action get the default window handling,
 // with its result: the form, the list and the file stay as they were.
@@ -283,24 +279,23 @@ namespace {
 eActionMap otherMap;
 eAction otherRed(otherMap);  // like a colour key, but not one of their actions
 
-struct PassedOn {
-  const char* name;
+struct PassedOn : NamedCase {
   eWidgetEvent event;
   int result;  // what eWindow::eventHandler answers
   bool closes;
 };
 
 const PassedOn passedOn[] = {
-    {"TypedCharacter", eWidgetEvent(eWidgetEvent::evtKey, 'a'), 0, false},
-    {"ColourActionInAnEventOfAnotherType", eWidgetEvent(eWidgetEvent::evtKey, &i_shortcutActions->red), 0,
+    {{"TypedCharacter"}, eWidgetEvent(eWidgetEvent::evtKey, 'a'), 0, false},
+    {{"ColourActionInAnEventOfAnotherType"},
+     eWidgetEvent(eWidgetEvent::evtKey, &i_shortcutActions->red),
+     0,
      false},
-    {"ActionOfAnotherMap", eWidgetEvent(eWidgetEvent::evtAction, &otherRed), 0, false},
-    {"CursorLeft", eWidgetEvent(eWidgetEvent::evtAction, &i_cursorActions->left), 0, false},
-    {"CursorDownMovesTheFocus", eWidgetEvent(eWidgetEvent::evtAction, &i_cursorActions->down), 1, false},
-    {"ExitClosesTheWindow", eWidgetEvent(eWidgetEvent::evtAction, &i_cursorActions->cancel), 1, true},
+    {{"ActionOfAnotherMap"}, eWidgetEvent(eWidgetEvent::evtAction, &otherRed), 0, false},
+    {{"CursorLeft"}, eWidgetEvent(eWidgetEvent::evtAction, &i_cursorActions->left), 0, false},
+    {{"CursorDownMovesTheFocus"}, eWidgetEvent(eWidgetEvent::evtAction, &i_cursorActions->down), 1, false},
+    {{"ExitClosesTheWindow"}, eWidgetEvent(eWidgetEvent::evtAction, &i_cursorActions->cancel), 1, true},
 };
-
-void PrintTo(const PassedOn& c, std::ostream* out) { *out << c.name; }
 
 using PassOn = SessionCase<PassedOn>;
 }  // namespace
@@ -326,5 +321,4 @@ TEST_P(PassOn, DefaultHandlersResult) {
   EXPECT_EQ(inodeOf(Session::listFile), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, PassOn, ::testing::ValuesIn(passedOn),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, PassOn, ::testing::ValuesIn(passedOn), PassOn::caseName);

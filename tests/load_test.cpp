@@ -7,11 +7,9 @@
 namespace {
 using list_file::head;
 using list_file::tail;
+const auto entry = list_file::lineWith;
 
-std::string entry(const std::string& attributes) { return "\t<shell " + attributes + " />\n"; }
-
-struct LoadCase {
-  const char* name;
+struct LoadCase : NamedCase {
   std::string file;
   std::vector<std::string> rows;
   std::vector<std::string> summaries;  // of each entry, read by moving the highlight
@@ -19,24 +17,24 @@ struct LoadCase {
 };
 
 const LoadCase loadCases[] = {
-    {"NoShellChildren", head + tail, {}, {}, {}},
-    {"RootOfAnyName",
+    {{"NoShellChildren"}, head + tail, {}, {}, {}},
+    {{"RootOfAnyName"},
      "<commands><shell description=\"d\" command=\"c\" message=\"true\"/></commands>",
      {"d"},
      {"Command: c\nshow messages: true"},
      {}},
-    {"OtherChildrenArePassedOver",
+    {{"OtherChildrenArePassedOver"},
      head + entry("description=\"one\" command=\"1\"") + "\t<shells command=\"x\"/><Shell command=\"y\"/>" +
          "<shel command=\"z\"/>" + entry("description=\"two\" command=\"2\"") + tail,
      {"one", "two"},
      {"Command: 1\nshow messages: false", "Command: 2\nshow messages: false"},
      {}},
-    {"EmptyOrMissingDescriptionShowsAnEmptyRow",
+    {{"EmptyOrMissingDescriptionShowsAnEmptyRow"},
      head + entry("description=\"\" command=\"df -h\" message=\"true\"") + entry("command=\"uptime\"") + tail,
      {"", ""},
      {"Command: df -h\nshow messages: true", "Command: uptime\nshow messages: false"},
      {}},
-    {"MessageIsTrueOnlyWhenExactlyTrue",
+    {{"MessageIsTrueOnlyWhenExactlyTrue"},
      head + entry("description=\"a\" command=\"a\" message=\"TRUE\"") +
          entry("description=\"b\" command=\"b\" message=\" true\"") +
          entry("description=\"c\" command=\"c\"") +
@@ -45,33 +43,31 @@ const LoadCase loadCases[] = {
      {"Command: a\nshow messages: false", "Command: b\nshow messages: false",
       "Command: c\nshow messages: false", "Command: d\nshow messages: true"},
      {}},
-    {"EntryWithoutCommandStopsTheLoad",
+    {{"EntryWithoutCommandStopsTheLoad"},
      head + entry("description=\"first\" command=\"1\"") + entry("description=\"second\" command=\"\"") +
          entry("description=\"third\" command=\"3\"") + tail,
      {"first"},
      {"Command: 1\nshow messages: false"},
      {"entry command not found"}},
-    {"EntryWithMissingCommandStopsTheLoad",
+    {{"EntryWithMissingCommandStopsTheLoad"},
      head + entry("description=\"second\"") + entry("description=\"third\" command=\"3\"") + tail,
      {},
      {},
      {"entry command not found"}},
-    {"ParseError", head + entry("description=\"a&b\" command=\"x\"") + tail, {}, {}, {"parse error"}},
-    {"NotXmlAtAll", "uptime\n", {}, {}, {"parse error"}},
-    {"EmptyFile", "", {}, {}, {"parse error"}},
-    {"Latin1BytesAreKept",
+    {{"ParseError"}, head + entry("description=\"a&b\" command=\"x\"") + tail, {}, {}, {"parse error"}},
+    {{"NotXmlAtAll"}, "uptime\n", {}, {}, {"parse error"}},
+    {{"EmptyFile"}, "", {}, {}, {"parse error"}},
+    {{"Latin1BytesAreKept"},
      head + entry("description=\"Gr\xfc\xdf\xe9 \xff\" command=\"echo \xe4\" message=\"true\"") + tail,
      {"Gr\xfc\xdf\xe9 \xff"},
      {"Command: echo \xe4\nshow messages: true"},
      {}},
-    {"CharacterReferencesAreDecoded",
+    {{"CharacterReferencesAreDecoded"},
      head + entry("description=\"a&amp;b &lt;c&gt; &quot;q&quot;\" command=\"printf '%s&#9;x&#10;'\"") + tail,
      {"a&b <c> \"q\""},
      {"Command: printf '%s\tx\n'\nshow messages: false"},
      {}},
 };
-
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 using Load = SessionCase<LoadCase>;
 }  // namespace
@@ -106,8 +102,7 @@ TEST_P(Load, RowsKeysSummariesAndMessages) {
   EXPECT_EQ(Session::readListFile(), c.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Load, ::testing::ValuesIn(loadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, Load, ::testing::ValuesIn(loadCases), Load::caseName);
 
 // Files around the 2048-byte read size load whole, also one that ends
 // exactly at a chunk boundary and needs an empty final chunk, and so does

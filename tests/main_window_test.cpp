@@ -5,13 +5,11 @@
 #include "host/eskin.h"
 #include "standin/screen.h"
 #include "tests/harness.h"
+#include "tests/list_file.h"
 
 namespace {
-const char* const twoEntries =
-    "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n"
-    "\t<shell description=\"Uptime\" command=\"uptime\" message=\"false\" />\n"
-    "\t<shell description=\"Listing\" command=\"ls -l /tmp\" message=\"true\" />\n"
-    "</list>";
+const std::string twoEntries = list_file::file(list_file::line("Uptime", "uptime", "false") +
+                                               list_file::line("Listing", "ls -l /tmp", "true"));
 
 struct Expected {
   const char* kind;

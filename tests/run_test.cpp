@@ -21,37 +21,10 @@ struct Entry {
   bool showsOutput;
 };
 
-std::string escaped(const std::string& value) {
-  std::string out;
-  for (char c : value) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 void writeList(const std::vector<Entry>& entries) {
-  std::string file = list_file::head;
-  for (const Entry& entry : entries)
-    file += list_file::line("run", escaped(entry.command), entry.showsOutput ? "true" : "false");
-  Session::writeListFile(file + list_file::tail);
+  std::string lines;
+  for (const Entry& entry : entries) lines += list_file::escapedLine("run", entry.command, entry.showsOutput);
+  Session::writeListFile(list_file::file(lines));
 }
 
 bool outputWindowOpen() {
@@ -83,25 +56,22 @@ class Run : public ::testing::Test {
   Session session;
 };
 
-struct OutputCase {
-  const char* name;
+struct OutputCase : NamedCase {
   std::string command;
   std::vector<std::string> output;  // rows after the header and its empty line
 };
 
-void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
-
 const OutputCase outputCases[] = {
-    {"NothingGivesTwoRows", "true", {}},
-    {"OneRowPerLine", "printf 'one\\ntwo\\n'", {"one\n", "two\n"}},
-    {"ErrorsToo", "echo oops >&2", {"oops\n"}},
-    {"BackspacesGoCarriageReturnsAndPercentsStay", "printf 'a\\bb\\rc%%d %%s\\n'", {"ab\rc%d %s\n"}},
-    {"ANulByteEndsTheChunk", "printf 'x\\000y\\n'", {"x"}},
-    {"LastLineWithoutNewline", "printf 'first\\nlast'", {"first\n", "last"}},
-    {"LongLineInPiecesOf255",
+    {{"NothingGivesTwoRows"}, "true", {}},
+    {{"OneRowPerLine"}, "printf 'one\\ntwo\\n'", {"one\n", "two\n"}},
+    {{"ErrorsToo"}, "echo oops >&2", {"oops\n"}},
+    {{"BackspacesGoCarriageReturnsAndPercentsStay"}, "printf 'a\\bb\\rc%%d %%s\\n'", {"ab\rc%d %s\n"}},
+    {{"ANulByteEndsTheChunk"}, "printf 'x\\000y\\n'", {"x"}},
+    {{"LastLineWithoutNewline"}, "printf 'first\\nlast'", {"first\n", "last"}},
+    {{"LongLineInPiecesOf255"},
      "head -c 600 /dev/zero | tr '\\0' a; echo",
      {std::string(255, 'a'), std::string(255, 'a'), std::string(90, 'a') + "\n"}},
-    {"ExactlyOnePieceThenTheNewline",
+    {{"ExactlyOnePieceThenTheNewline"},
      "head -c 255 /dev/zero | tr '\\0' b; echo",
      {std::string(255, 'b'), "\n"}},
 };
@@ -130,8 +100,7 @@ TEST_P(RunOutput, WindowShowsTheHeaderAndTheOutput) {
   EXPECT_EQ(rows, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, RunOutput, ::testing::ValuesIn(outputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, RunOutput, ::testing::ValuesIn(outputCases), RunOutput::caseName);
 
 TEST_F(Run, OutputWindowLayout) {
   writeList({{"true", true}});
@@ -401,20 +370,19 @@ std::string joined(std::vector<std::string>::const_iterator from,
   return text;
 }
 
-struct BoundCase {
-  const char* name;
+struct BoundCase : NamedCase {
   std::string command;
   std::string shown;  // the output rows, joined
   bool cut;
 };
 
-void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
-
 const BoundCase boundCases[] = {
-    {"ExactlyOneMiBIsShownWhole", printNumberedLines(MiB), numberedLines(MiB), false},
-    {"OneByteMoreIsCut", printNumberedLines(MiB + 1), numberedLines(MiB), true},
-    {"ThreeMiBShowTheFirst", printNumberedLines(3 * MiB), numberedLines(MiB), true},
-    {"AHundredMBFromATightLoop", "yes " + firstLine + " | head -c 100000000", repeated(firstLine + "\n", MiB),
+    {{"ExactlyOneMiBIsShownWhole"}, printNumberedLines(MiB), numberedLines(MiB), false},
+    {{"OneByteMoreIsCut"}, printNumberedLines(MiB + 1), numberedLines(MiB), true},
+    {{"ThreeMiBShowTheFirst"}, printNumberedLines(3 * MiB), numberedLines(MiB), true},
+    {{"AHundredMBFromATightLoop"},
+     "yes " + firstLine + " | head -c 100000000",
+     repeated(firstLine + "\n", MiB),
      true},
 };
 
@@ -454,36 +422,40 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
   EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - (c.cut ? 1 : 0)), header(command) + "\n" + c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases), RunBound::caseName);
 
 // A capture file beyond the bounds, left by an earlier run or by someone
 // else, is shown up to them, said to be cut, and deleted.
 namespace {
-struct LeftoverCase {
-  const char* name;
+struct LeftoverCase : NamedCase {
   std::function<void()> plant;
   size_t shownRows;   // before the cut row
   std::string shown;  // those rows, joined
   std::string cutRow;
 };
 
-void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.name; }
-
 const std::string trueHeader = header("true") + "\n";
 
 const LeftoverCase leftoverCases[] = {
-    {"TwoMiB", [] { Session::writeFile(Session::captureFile, numberedLines(2 * MiB)); },
-     (trueHeader.size() + MiB + 254) / 255, numberedLines(trueHeader.size() + MiB), cutBySize},
+    {{"TwoMiB"},
+     [] { Session::writeFile(Session::captureFile, numberedLines(2 * MiB)); },
+     (trueHeader.size() + MiB + 254) / 255,
+     numberedLines(trueHeader.size() + MiB),
+     cutBySize},
     // Its holes read as NUL bytes, which end each row's text.
-    {"SparseGigabyte",
+    {{"SparseGigabyte"},
      [] {
        Session::writeFile(Session::captureFile, "");
        fs::resize_file(Session::path(Session::captureFile), 1ul << 30);
      },
-     (trueHeader.size() + MiB + 254) / 255, "", cutBySize},
-    {"OneMiBOfEmptyLines", [] { Session::writeFile(Session::captureFile, std::string(MiB, '\n')); }, 8192,
-     std::string(8192, '\n'), cutByRows},
+     (trueHeader.size() + MiB + 254) / 255,
+     "",
+     cutBySize},
+    {{"OneMiBOfEmptyLines"},
+     [] { Session::writeFile(Session::captureFile, std::string(MiB, '\n')); },
+     8192,
+     std::string(8192, '\n'),
+     cutByRows},
 };
 
 using RunLeftover = SessionCase<LeftoverCase>;
@@ -505,5 +477,4 @@ TEST_P(RunLeftover, IsShownCutAndDeleted) {
   EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - 1), c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RunLeftover, ::testing::ValuesIn(leftoverCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, RunLeftover, ::testing::ValuesIn(leftoverCases), RunLeftover::caseName);

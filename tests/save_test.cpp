@@ -31,8 +31,7 @@ std::vector<std::string> folderContents(const std::string& fixed) {
   return names;
 }
 
-struct BytesCase {
-  const char* name;
+struct BytesCase : NamedCase {
   std::string file;  // empty: no list file at start
   std::function<void(Session&)> steps;
   std::string written;
@@ -40,12 +39,12 @@ struct BytesCase {
 };
 
 const BytesCase bytesCases[] = {
-    {"DeletingTheOnlyEntryLeavesTheEmptyList",
+    {{"DeletingTheOnlyEntryLeavesTheEmptyList"},
      head + line("One", "echo 1", "true") + tail,
      [](Session& s) { s.key(Key::red); },
      head + tail,
      {}},
-    {"NewEntryGoesLast",
+    {{"NewEntryGoesLast"},
      threeEntries,
      [](Session& s) {
        s.key(Key::yellow);
@@ -57,7 +56,7 @@ const BytesCase bytesCases[] = {
      head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") + line("Three", "echo 3", "true") +
          line("Date", "date", "true") + tail,
      {"One", "Two", "Three", "Date"}},
-    {"NewEntryWithoutDescriptionShowsAnEmptyRow",
+    {{"NewEntryWithoutDescriptionShowsAnEmptyRow"},
      head + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
@@ -65,14 +64,14 @@ const BytesCase bytesCases[] = {
      },
      head + line("", "date", "false") + tail,
      {""}},
-    {"DeletingTheMiddleOfThree",
+    {{"DeletingTheMiddleOfThree"},
      threeEntries,
      [](Session& s) {
        s.keys({Key::down, Key::red});
      },
      head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") + tail,
      {"One", "Three"}},
-    {"ReplacingTheMiddleOfThree",
+    {{"ReplacingTheMiddleOfThree"},
      threeEntries,
      [](Session& s) {
        s.keys({Key::down, Key::green});
@@ -84,7 +83,7 @@ const BytesCase bytesCases[] = {
      head + line("One", "echo 1", "true") + line("Two!", "echo 22", "true") +
          line("Three", "echo 3", "true") + tail,
      {"One", "Two!", "Three"}},
-    {"CommandOfBlanksIsWrittenUnchanged",
+    {{"CommandOfBlanksIsWrittenUnchanged"},
      head + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "   ");
@@ -92,7 +91,7 @@ const BytesCase bytesCases[] = {
      },
      head + line("", "   ", "false") + tail,
      {""}},
-    {"FirstSaveCreatesAMissingFile",
+    {{"FirstSaveCreatesAMissingFile"},
      "",
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
@@ -100,15 +99,15 @@ const BytesCase bytesCases[] = {
      },
      head + line("", "date", "false") + tail,
      {""}},
-    {"EntryWithoutDescriptionIsWrittenWithItsCommand",
-     head + "\t<shell command=\"uptime\"/>\n" + line("", "df", "true") + tail,
+    {{"EntryWithoutDescriptionIsWrittenWithItsCommand"},
+     head + lineWith("command=\"uptime\"") + line("", "df", "true") + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
        s.key(Key::blue);
      },
      head + line("uptime", "uptime", "false") + line("df", "df", "true") + line("", "date", "false") + tail,
      {"uptime", "df", ""}},
-    {"MarkupAndBlanksAreEscaped",
+    {{"MarkupAndBlanksAreEscaped"},
      head + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "a \"b\" & <c> d\te\nf\rg");
@@ -117,7 +116,7 @@ const BytesCase bytesCases[] = {
      },
      head + line("x &gt; y &amp;amp;", "a &quot;b&quot; &amp; &lt;c&gt; d&#9;e&#10;f&#13;g", "false") + tail,
      {"x > y &amp;"}},
-    {"Latin1BytesAreWrittenAsTheyAre",
+    {{"Latin1BytesAreWrittenAsTheyAre"},
      head + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "echo \xe4\xf6\xfc\xdf\x80\xff");
@@ -133,7 +132,7 @@ const BytesCase bytesCases[] = {
          tail,
      {"Gr\xfc\xdf"
       "e"}},
-    {"ControlBytesAreLeftOut",
+    {{"ControlBytesAreLeftOut"},
      head + tail,
      [](Session& s) {
        typeInto(s, Session::commandField,
@@ -143,8 +142,6 @@ const BytesCase bytesCases[] = {
      head + line("", "ab\x7f", "false") + tail,
      {""}},
 };
-
-void PrintTo(const BytesCase& c, std::ostream* out) { *out << c.name; }
 
 using SaveBytes = SessionCase<BytesCase>;
 }  // namespace
@@ -169,16 +166,14 @@ TEST_P(SaveBytes, FileAndRowsAfterTheReload) {
   EXPECT_EQ(session.messageTexts(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveBytes, ::testing::ValuesIn(bytesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveBytes, ::testing::ValuesIn(bytesCases), SaveBytes::caseName);
 
 TEST(SaveFormat, TheEmptyListIs60Bytes) { EXPECT_EQ((head + tail).size(), 60u); }
 
 // What the form or the reader can hold comes back unchanged from a save and
 // the reload: green after it shows the very bytes that were typed or read.
 namespace {
-struct RoundTrip {
-  const char* name;
+struct RoundTrip : NamedCase {
   std::string file;  // what is loaded first; empty: the values are typed
   std::string command, description;
 };
@@ -190,18 +185,17 @@ std::string allLatin1() {
 }
 
 const RoundTrip roundTrips[] = {
-    {"Quotes", "", "echo \"hi\" 'there'", "\"quoted\""},
-    {"AmpersandsAndAngles", "", "a && b > /tmp/x < /dev/null", "&amp; &lt; &#9;"},
-    {"TabsLineFeedsAndReturns", "", "printf 'a\tb\n'\r\n", "\t two\nlines \t"},
-    {"EveryLatin1Byte", "", "echo " + allLatin1(), allLatin1()},
-    {"LeadingAndTrailingBlanks", "", "  ls  ", "  "},
-    {"ReferencesReadFromTheFile",
-     head + "\t<shell description=\"&quot;q&quot; &amp; &lt;&gt; &#9;&#10;&#13;\" command=\"a&#x9;b\"/>\n" +
+    {{"Quotes"}, "", "echo \"hi\" 'there'", "\"quoted\""},
+    {{"AmpersandsAndAngles"}, "", "a && b > /tmp/x < /dev/null", "&amp; &lt; &#9;"},
+    {{"TabsLineFeedsAndReturns"}, "", "printf 'a\tb\n'\r\n", "\t two\nlines \t"},
+    {{"EveryLatin1Byte"}, "", "echo " + allLatin1(), allLatin1()},
+    {{"LeadingAndTrailingBlanks"}, "", "  ls  ", "  "},
+    {{"ReferencesReadFromTheFile"},
+     head + lineWith("description=\"&quot;q&quot; &amp; &lt;&gt; &#9;&#10;&#13;\" command=\"a&#x9;b\"") +
          tail,
-     "a\tb", "\"q\" & <> \t\n\r"},
+     "a\tb",
+     "\"q\" & <> \t\n\r"},
 };
-
-void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.name; }
 
 using SaveRoundTrip = SessionCase<RoundTrip>;
 }  // namespace
@@ -224,15 +218,13 @@ TEST_P(SaveRoundTrip, GreenShowsTheSameBytesAfterTheReload) {
   EXPECT_TRUE(session.messages().empty()) << quoted(Session::readListFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SaveRoundTrip, ::testing::ValuesIn(roundTrips),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, SaveRoundTrip, ::testing::ValuesIn(roundTrips), SaveRoundTrip::caseName);
 
 // A save that cannot write keeps the old file as it was, leaves no
 // temporary file behind, names the failure, and still empties the form and
 // reloads, which drops the entry that was to be added.
 namespace {
-struct Failure {
-  const char* name;
+struct Failure : NamedCase {
   std::function<void()> impose, lift;
   std::string message;
 };
@@ -242,7 +234,7 @@ void (*savedHandler)(int);
 
 const Failure failures[] = {
     // A limit on file sizes fails the writes as a full file system would.
-    {"FileSystemFull",
+    {{"FileSystemFull"},
      [] {
        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
        getrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -257,7 +249,7 @@ const Failure failures[] = {
      "sorry, couldn't write\n/var/tuxbox/config/dorvane.xml"},
     // Root passes over permission bits; with another file system user the
     // folder's bits hold again.
-    {"UnwritableFolder",
+    {{"UnwritableFolder"},
      [] {
        fs::permissions(Session::path(configFolder), fs::perms(0555));
        setfsuid(65534);
@@ -268,8 +260,6 @@ const Failure failures[] = {
      },
      "sorry, couldn't create\n/var/tuxbox/config/dorvane.xml"},
 };
-
-void PrintTo(const Failure& c, std::ostream* out) { *out << c.name; }
 
 using SaveFailure = SessionCase<Failure>;
 }  // namespace
@@ -293,29 +283,25 @@ TEST_P(SaveFailure, OldFileStaysAndTheMessageSaysWhy) {
   EXPECT_EQ(folderContents(configFolder), std::vector<std::string>{"dorvane.xml"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditions, SaveFailure, ::testing::ValuesIn(failures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conditions, SaveFailure, ::testing::ValuesIn(failures), SaveFailure::caseName);
 
 // After a load that did not read the whole file, a save would drop the rest
 // of it: nothing is written and the form keeps what was typed.
 namespace {
-struct Refusal {
-  const char* name;
+struct Refusal : NamedCase {
   std::string file;
   std::string loadMessage;
   Key key;
 };
 
-const std::string missingCommand = head + line("One", "echo 1", "true") + "\t<shell description=\"Two\"/>\n" +
+const std::string missingCommand = head + line("One", "echo 1", "true") + lineWith("description=\"Two\"") +
                                    line("Three", "echo 3", "true") + tail;
 
 const Refusal refusals[] = {
-    {"BlueAfterAParseError", head + line("a&b", "x", "true") + tail, "parse error", Key::blue},
-    {"BlueAfterAnEntryWithoutCommand", missingCommand, "entry command not found", Key::blue},
-    {"RedAfterAnEntryWithoutCommand", missingCommand, "entry command not found", Key::red},
+    {{"BlueAfterAParseError"}, head + line("a&b", "x", "true") + tail, "parse error", Key::blue},
+    {{"BlueAfterAnEntryWithoutCommand"}, missingCommand, "entry command not found", Key::blue},
+    {{"RedAfterAnEntryWithoutCommand"}, missingCommand, "entry command not found", Key::red},
 };
-
-void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
 
 using SaveRefused = SessionCase<Refusal>;
 }  // namespace
@@ -333,46 +319,42 @@ TEST_P(SaveRefused, FileAndFormStay) {
   EXPECT_EQ(inodeOf(Session::listFile), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(IncompleteLoads, SaveRefused, ::testing::ValuesIn(refusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(IncompleteLoads, SaveRefused, ::testing::ValuesIn(refusals), SaveRefused::caseName);
 
 // Files that load with a message or with characters the list cannot hold:
 // what shows, then red and blue. A save goes ahead only where it loses
 // nothing; otherwise the file keeps its bytes and its inode.
 namespace {
-struct OddFile {
-  const char* name;
+struct OddFile : NamedCase {
   std::string file;
   std::vector<std::string> rows, loadMessages;
   std::string written;  // empty: the file stays as it was
 };
 
 const OddFile oddFiles[] = {
-    {"CharacterBeyondLatin1InADescription",
+    {{"CharacterBeyondLatin1InADescription"},
      head + line("euro &#x20AC;", "echo 1", "true") + line("Two", "echo 2", "false") + tail,
      {"euro \x1A", "Two"},
      {},
      ""},
-    {"CharacterBeyondLatin1InACommand",
+    {{"CharacterBeyondLatin1InACommand"},
      head + line("One", "echo 1", "true") + line("Smile", "echo &#x263A;", "false") + tail,
      {"One", "Smile"},
      {},
      ""},
-    {"CharacterBeyondLatin1InAMessageOnlyMakesItFalse",
+    {{"CharacterBeyondLatin1InAMessageOnlyMakesItFalse"},
      head + line("One", "echo 1", "true&#x263A;") + tail,
      {"One"},
      {},
      head + line("", "date", "false") + tail},
-    {"EmptyFileIsReplacedByTheFirstSave", "", {}, {"parse error"}, head + line("", "date", "false") + tail},
-    {"FileOfBlanksStays", " \n\t \n", {}, {"parse error"}, ""},
-    {"FileOfTheDeclarationOnlyStays",
+    {{"EmptyFileIsReplacedByTheFirstSave"}, "", {}, {"parse error"}, head + line("", "date", "false") + tail},
+    {{"FileOfBlanksStays"}, " \n\t \n", {}, {"parse error"}, ""},
+    {{"FileOfTheDeclarationOnlyStays"},
      "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n",
      {},
      {"parse error"},
      ""},
 };
-
-void PrintTo(const OddFile& c, std::ostream* out) { *out << c.name; }
 
 using SaveAfterOddFile = SessionCase<OddFile>;
 }  // namespace
@@ -399,8 +381,7 @@ TEST_P(SaveAfterOddFile, RowsThenRedAndBlue) {
   EXPECT_EQ(session.messageTexts(), messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SaveAfterOddFile, ::testing::ValuesIn(oddFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SaveAfterOddFile, ::testing::ValuesIn(oddFiles), SaveAfterOddFile::caseName);
 
 namespace {
 class Save : public ::testing::Test {
@@ -469,8 +450,7 @@ TEST_F(Save, ANewFileIsReadableByAll) {
 
 // A list file that is a symbolic link stays one; the file it names is replaced.
 namespace {
-struct Link {
-  const char* name;
+struct Link : NamedCase {
   std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
   std::string target;                                      // the file that holds the list
   bool targetExists;
@@ -479,16 +459,14 @@ struct Link {
 const std::string realList = "/var/lists/real.xml";
 
 const Link linkCases[] = {
-    {"Relative", {{Session::listFile, "../../lists/real.xml"}}, realList, true},
-    {"Absolute", {{Session::listFile, Session::path(realList)}}, realList, true},
-    {"LinkToALink",
+    {{"Relative"}, {{Session::listFile, "../../lists/real.xml"}}, realList, true},
+    {{"Absolute"}, {{Session::listFile, Session::path(realList)}}, realList, true},
+    {{"LinkToALink"},
      {{Session::listFile, "middle.xml"}, {"/var/tuxbox/config/middle.xml", "../../lists/real.xml"}},
      realList,
      true},
-    {"DanglingLinkCreatesItsTarget", {{Session::listFile, "../../lists/real.xml"}}, realList, false},
+    {{"DanglingLinkCreatesItsTarget"}, {{Session::listFile, "../../lists/real.xml"}}, realList, false},
 };
-
-void PrintTo(const Link& c, std::ostream* out) { *out << c.name; }
 
 using SaveThroughLink = SessionCase<Link>;
 }  // namespace
@@ -516,5 +494,4 @@ TEST_P(SaveThroughLink, TheLinkStaysAndItsTargetIsReplaced) {
   EXPECT_EQ(folderContents("/var/lists"), std::vector<std::string>{"real.xml"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLink, ::testing::ValuesIn(linkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLink, ::testing::ValuesIn(linkCases), SaveThroughLink::caseName);

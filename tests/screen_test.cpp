@@ -15,20 +15,16 @@
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
 #include "tests/harness.h"
+#include "tests/list_file.h"
 
 namespace {
-const char* const twoEntries =
-    "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n"
-    "\t<shell description=\"Uptime\" command=\"uptime\" message=\"false\" />\n"
-    "\t<shell description=\"Controls\" command=\"printf '\\r\\t\\n'\" message=\"true\" />\n"
-    "</list>";
+const std::string twoEntries = list_file::file(list_file::line("Uptime", "uptime", "false") +
+                                               list_file::line("Controls", "printf '\\r\\t\\n'", "true"));
 
 std::string listOf(int entries) {
-  std::string file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n";
-  for (int i = 0; i < entries; ++i)
-    file +=
-        "\t<shell description=\"entry " + std::to_string(i) + "\" command=\"true\" message=\"false\" />\n";
-  return file + "</list>";
+  std::string lines;
+  for (int i = 0; i < entries; ++i) lines += list_file::line("entry " + std::to_string(i), "true", "false");
+  return list_file::file(lines);
 }
 
 // Colours as "#rrggbb", so that failures read well.

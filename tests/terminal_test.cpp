@@ -18,7 +18,7 @@ using namespace terminal_keys;
 namespace {
 const char* const mainTitle = "Dorvane v1.0.5 by Tavrik";
 
-std::string listOf(const std::string& entries) { return list_file::head + entries + list_file::tail; }
+const auto listOf = list_file::file;
 
 bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
