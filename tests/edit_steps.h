@@ -14,6 +14,9 @@ using list_file::line;
 using list_file::lineWith;
 using list_file::tail;
 
+const std::string threeEntries = head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") +
+                                 line("Three", "echo 3", "true") + tail;
+
 // Types into a field of the form as a user does: OK, the text, OK. The
 // focus goes there first, as the up and down keys would take it.
 inline void typeInto(Session& session, eTextInputField* (*field)(), const std::string& text) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 #include "host/eaction.h"
 #include "tests/edit_steps.h"
@@ -29,6 +30,7 @@ struct KeyCase : NamedCase {
   std::vector<std::string> messages;
   Form formAfter;
   Focus focusAfter;
+  std::vector<std::string> rowsAfter;  // with keys 0, 1, ... in order
 };
 
 void nothing(Session&) {}
@@ -41,7 +43,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {},
      {"", "keep", 0},
-     Focus::description},
+     Focus::description,
+     {}},
     {{"RedOnFilledListDeletesTheFirst"},
      filledList,
      nothing,
@@ -49,7 +52,8 @@ const KeyCase keyCases[] = {
      head + listing + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"ls -l /tmp"}},
     {{"RedDeletesTheHighlighted"},
      filledList,
      [](Session& s) { s.key(Key::down); },
@@ -57,7 +61,8 @@ const KeyCase keyCases[] = {
      head + uptime + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"Uptime"}},
     {{"RedDropsWhatTheFormHolds"},
      filledList,
      [](Session& s) { typeInto(s, Session::commandField, "date"); },
@@ -65,7 +70,8 @@ const KeyCase keyCases[] = {
      head + listing + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"ls -l /tmp"}},
     {{"GreenOnEmptyList"},
      emptyList,
      [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
@@ -73,7 +79,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {},
      {"", "keep", 0},
-     Focus::description},
+     Focus::description,
+     {}},
     {{"GreenFillsTheFormFromTheFirst"},
      filledList,
      nothing,
@@ -81,7 +88,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {},
      {"uptime", "Uptime", 1},
-     Focus::command},
+     Focus::command,
+     {"Uptime", ""}},
     {{"GreenOnEntryWithoutDescriptionGivesItsCommand"},
      filledList,
      [](Session& s) { s.key(Key::down); },
@@ -89,7 +97,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {},
      {"ls -l /tmp", "ls -l /tmp", 0},
-     Focus::command},
+     Focus::command,
+     {"Uptime", ""}},
     {{"YellowOnEmptyList"},
      emptyList,
      [](Session& s) {
@@ -101,7 +110,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {},
      {"", "", 0},
-     Focus::command},
+     Focus::command,
+     {}},
     {{"YellowOnFilledListAfterGreen"},
      filledList,
      [](Session& s) { s.key(Key::green); },
@@ -109,7 +119,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {},
      {"", "", 0},
-     Focus::command},
+     Focus::command,
+     {"Uptime", ""}},
     {{"BlueOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
@@ -120,7 +131,8 @@ const KeyCase keyCases[] = {
      head + line("Date", "date", "false") + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"Date"}},
     {{"BlueOnFilledListAppendsLast"},
      filledList,
      [](Session& s) {
@@ -131,7 +143,8 @@ const KeyCase keyCases[] = {
      head + uptime + listing + line("", "date", "true") + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"Uptime", "ls -l /tmp", ""}},
     {{"BlueWithEmptyFormOnEmptyList"},
      emptyList,
      nothing,
@@ -139,7 +152,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {"command not found"},
      {"", "", 0},
-     Focus::command},
+     Focus::command,
+     {}},
     {{"BlueWithEmptyFormOnFilledList"},
      filledList,
      nothing,
@@ -147,7 +161,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {"command not found"},
      {"", "", 0},
-     Focus::command},
+     Focus::command,
+     {"Uptime", ""}},
     {{"BlueWithOnlyADescription"},
      filledList,
      [](Session& s) { typeInto(s, Session::descriptionField, "only"); },
@@ -155,7 +170,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {"command not found"},
      {"", "only", 0},
-     Focus::command},
+     Focus::command,
+     {"Uptime", ""}},
     // Such a command would be written empty and stop the next load.
     {{"BlueWithACommandOfControlBytesOnly"},
      filledList,
@@ -164,7 +180,8 @@ const KeyCase keyCases[] = {
      unchanged,
      {"command not found"},
      {"\x01\x1f", "", 0},
-     Focus::command},
+     Focus::command,
+     {"Uptime", ""}},
     {{"BlueAfterGreenReplacesTheEntry"},
      filledList,
      [](Session& s) {
@@ -175,7 +192,8 @@ const KeyCase keyCases[] = {
      head + line("Uptime", "uptime -p", "true") + listing + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"Uptime", "ls -l /tmp"}},
     {{"YellowAfterGreenAppends"},
      filledList,
      [](Session& s) {
@@ -186,7 +204,8 @@ const KeyCase keyCases[] = {
      head + uptime + listing + line("", "date", "false") + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"Uptime", "ls -l /tmp", ""}},
     {{"TwoBluesAfterOneGreenReplaceTheEntryTwice"},
      filledList,
      [](Session& s) {
@@ -200,7 +219,8 @@ const KeyCase keyCases[] = {
      head + uptime + line("Disks", "df", "false") + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {"Uptime", "Disks"}},
     {{"BlueAfterGreenOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
@@ -211,7 +231,8 @@ const KeyCase keyCases[] = {
      head + line("", "date", "false") + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {""}},
     {{"BlueAfterRedOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
@@ -222,7 +243,41 @@ const KeyCase keyCases[] = {
      head + line("", "date", "false") + tail,
      {},
      {"", "", 0},
-     Focus::list},
+     Focus::list,
+     {""}},
+    {{"RedOnTheOnlyEntryLeavesTheEmptyList"},
+     head + uptime + tail,
+     nothing,
+     Key::red,
+     head + tail,
+     {},
+     {"", "", 0},
+     Focus::list,
+     {}},
+    {{"RedDeletesTheMiddleOfThree"},
+     threeEntries,
+     [](Session& s) { s.key(Key::down); },
+     Key::red,
+     head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") + tail,
+     {},
+     {"", "", 0},
+     Focus::list,
+     {"One", "Three"}},
+    {{"BlueAfterGreenReplacesTheMiddleOfThree"},
+     threeEntries,
+     [](Session& s) {
+       s.keys({Key::down, Key::green});
+       typeInto(s, Session::commandField, "2");
+       typeInto(s, Session::descriptionField, "!");
+       toggleCheck(s);
+     },
+     Key::blue,
+     head + line("One", "echo 1", "true") + line("Two!", "echo 22", "true") +
+         line("Three", "echo 3", "true") + tail,
+     {},
+     {"", "", 0},
+     Focus::list,
+     {"One", "Two!", "Three"}},
 };
 
 eWidget* widgetFor(Focus focus) {
@@ -253,6 +308,10 @@ TEST_P(Keys, ResultFileFormAndFocus) {
     result = Session::mainWindow()->event(eWidgetEvent(eWidgetEvent::evtAction, actionOf(c.key)));
     EXPECT_EQ(form(), c.formAfter);
     EXPECT_EQ(Session::focus(), widgetFor(c.focusAfter));
+    EXPECT_EQ(Session::rows(), c.rowsAfter);
+    std::vector<int> keys(c.rowsAfter.size());
+    std::iota(keys.begin(), keys.end(), 0);
+    EXPECT_EQ(Session::rowKeys(), keys);
   });
   session.key(Key::exit);
   EXPECT_EQ(session.run(), 0);

@@ -2,6 +2,8 @@
 // how the highlight drives the status bar.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "host/eskin.h"
 #include "standin/screen.h"
 #include "tests/harness.h"
@@ -49,26 +51,40 @@ void expectLayout(int h) {
   }
 }
 
+// The skin's values last as long as the process: each test leaves none behind.
 class MainWindow : public ::testing::Test {
  protected:
   void TearDown() override { eSkin::getActive()->clearValues(); }
   Session session;
 };
+
+struct FontCase : NamedCase {
+  std::optional<int> fontSize;  // none: the skin does not say
+  int rowHeight;
+};
+
+const FontCase fontCases[] = {
+    {{"DefaultFontSize"}, std::nullopt, 30},
+    {{"LargerFont"}, 34, 44},
+    {{"SmallerFont"}, 14, 24},
+};
+
+class Layout : public SessionCase<FontCase> {
+ protected:
+  void TearDown() override { eSkin::getActive()->clearValues(); }
+};
 }  // namespace
 
-TEST_F(MainWindow, LayoutAtTheDefaultFontSize) {
+// The font size changes only the height of the one-line widgets.
+TEST_P(Layout, OfEveryWidget) {
+  if (GetParam().fontSize) eSkin::getActive()->setValue("fontsize", *GetParam().fontSize);
   Session::writeListFile(twoEntries);
-  session.then([] { expectLayout(30); }).key(Key::exit);
+  session.then([] { expectLayout(GetParam().rowHeight); }).key(Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(session.messages().empty());
 }
 
-TEST_F(MainWindow, FontSizeChangesOnlyTheHeightOfOneLineWidgets) {
-  eSkin::getActive()->setValue("fontsize", 34);
-  Session::writeListFile(twoEntries);
-  session.then([] { expectLayout(44); }).key(Key::exit);
-  EXPECT_EQ(session.run(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(FontSizes, Layout, ::testing::ValuesIn(fontCases), Layout::caseName);
 
 TEST_F(MainWindow, WidgetSettingsTextsAndDecorations) {
   Session::writeListFile(twoEntries);

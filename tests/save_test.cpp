@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 #include "host/elistbox.h"
 #include "tests/edit_steps.h"
@@ -18,8 +19,6 @@ using namespace edit;
 namespace fs = std::filesystem;
 
 namespace {
-const std::string threeEntries = head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") +
-                                 line("Three", "echo 3", "true") + tail;
 const std::string configFolder = "/var/tuxbox/config";
 const std::string notSaved = "list file not completely loaded,\nnot saved";
 
@@ -39,50 +38,6 @@ struct BytesCase : NamedCase {
 };
 
 const BytesCase bytesCases[] = {
-    {{"DeletingTheOnlyEntryLeavesTheEmptyList"},
-     head + line("One", "echo 1", "true") + tail,
-     [](Session& s) { s.key(Key::red); },
-     head + tail,
-     {}},
-    {{"NewEntryGoesLast"},
-     threeEntries,
-     [](Session& s) {
-       s.key(Key::yellow);
-       typeInto(s, Session::commandField, "date");
-       typeInto(s, Session::descriptionField, "Date");
-       toggleCheck(s);
-       s.key(Key::blue);
-     },
-     head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") + line("Three", "echo 3", "true") +
-         line("Date", "date", "true") + tail,
-     {"One", "Two", "Three", "Date"}},
-    {{"NewEntryWithoutDescriptionShowsAnEmptyRow"},
-     head + tail,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "date");
-       s.key(Key::blue);
-     },
-     head + line("", "date", "false") + tail,
-     {""}},
-    {{"DeletingTheMiddleOfThree"},
-     threeEntries,
-     [](Session& s) {
-       s.keys({Key::down, Key::red});
-     },
-     head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") + tail,
-     {"One", "Three"}},
-    {{"ReplacingTheMiddleOfThree"},
-     threeEntries,
-     [](Session& s) {
-       s.keys({Key::down, Key::green});
-       typeInto(s, Session::commandField, "2");
-       typeInto(s, Session::descriptionField, "!");
-       toggleCheck(s);
-       s.key(Key::blue);
-     },
-     head + line("One", "echo 1", "true") + line("Two!", "echo 22", "true") +
-         line("Three", "echo 3", "true") + tail,
-     {"One", "Two!", "Three"}},
     {{"CommandOfBlanksIsWrittenUnchanged"},
      head + tail,
      [](Session& s) {
@@ -167,8 +122,6 @@ TEST_P(SaveBytes, FileAndRowsAfterTheReload) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveBytes, ::testing::ValuesIn(bytesCases), SaveBytes::caseName);
-
-TEST(SaveFormat, TheEmptyListIs60Bytes) { EXPECT_EQ((head + tail).size(), 60u); }
 
 // What the form or the reader can hold comes back unchanged from a save and
 // the reload: green after it shows the very bytes that were typed or read.
@@ -433,20 +386,38 @@ TEST_F(Save, GreenWithTheHighlightPastTheEndDoesNothing) {
                                          line("Three", "echo 3", "true") + line("", "date", "false") + tail);
 }
 
-TEST_F(Save, TheFileKeepsItsPermissions) {
-  Session::writeListFile(threeEntries);
-  fs::permissions(Session::path(Session::listFile), fs::perms(0600));
-  session.key(Key::red).key(Key::exit);
+// A save keeps the mode of the file it replaces; a new file is readable by all.
+namespace {
+struct ModeCase : NamedCase {
+  std::optional<fs::perms> before;  // none: no list file yet
+  fs::perms after;
+};
+
+const ModeCase modeCases[] = {
+    {{"PrivateFileStaysPrivate"}, fs::perms(0600), fs::perms(0600)},
+    {{"GroupWritableFileStaysSo"}, fs::perms(0660), fs::perms(0660)},
+    {{"NewFileIsReadableByAll"}, std::nullopt, fs::perms(0644)},
+};
+
+using SaveMode = SessionCase<ModeCase>;
+}  // namespace
+
+TEST_P(SaveMode, OfTheFileAfterTheSave) {
+  const ModeCase& c = GetParam();
+  if (c.before) {
+    Session::writeListFile(threeEntries);
+    fs::permissions(Session::path(Session::listFile), *c.before);
+    session.key(Key::red);
+  } else {
+    typeInto(session, Session::commandField, "date");
+    session.key(Key::blue);
+  }
+  session.key(Key::exit);
   EXPECT_EQ(session.run(), 0);
-  EXPECT_EQ(fs::status(Session::path(Session::listFile)).permissions(), fs::perms(0600));
+  EXPECT_EQ(fs::status(Session::path(Session::listFile)).permissions(), c.after);
 }
 
-TEST_F(Save, ANewFileIsReadableByAll) {
-  typeInto(session, Session::commandField, "date");
-  session.key(Key::blue).key(Key::exit);
-  EXPECT_EQ(session.run(), 0);
-  EXPECT_EQ(fs::status(Session::path(Session::listFile)).permissions(), fs::perms(0644));
-}
+INSTANTIATE_TEST_SUITE_P(Modes, SaveMode, ::testing::ValuesIn(modeCases), SaveMode::caseName);
 
 // A list file that is a symbolic link stays one; the file it names is replaced.
 namespace {

@@ -167,28 +167,31 @@ TEST(XMLTreeParser, NoRootWithoutDocument) {
   EXPECT_EQ(nullptr, parser.RootNode());
 }
 
-TEST(XMLTreeParser, FinalEmptyChunkCompletesDocument) {
-  XMLTreeParser parser(kEncoding);
-  std::string document = "<r><a/></r>";
-  EXPECT_NE(0, parser.Parse(document.data(), int(document.size()), 0));
-  EXPECT_NE(0, parser.Parse(nullptr, 0, 1));
-  ASSERT_NE(nullptr, parser.RootNode());
-  EXPECT_EQ("r(a)", shape(parser.RootNode()));
-}
+// Two chunks, the second one final; an empty one comes as a null buffer.
+struct TwoChunks {
+  const char* title;
+  std::string first, second;
+  bool firstAccepted, secondAccepted;
+  const char* shape;  // null when there is no document to look at
+};
 
-TEST(XMLTreeParser, UnfinishedDocumentFailsAtFinalChunk) {
-  XMLTreeParser parser(kEncoding);
-  std::string document = "<r><a>";
-  EXPECT_NE(0, parser.Parse(document.data(), int(document.size()), 0));
-  EXPECT_EQ(0, parser.Parse(nullptr, 0, 1));
-}
-
-TEST(XMLTreeParser, StaysFailedAfterError) {
-  XMLTreeParser parser(kEncoding);
-  std::string bad = "<r><a></b>";
-  std::string rest = "</a></r>";
-  EXPECT_EQ(0, parser.Parse(bad.data(), int(bad.size()), 0));
-  EXPECT_EQ(0, parser.Parse(rest.data(), int(rest.size()), 1));
+TEST(XMLTreeParser, TwoChunksTheSecondFinal) {
+  const TwoChunks cases[] = {
+      {"a final empty chunk completes the document", "<r><a/></r>", "", true, true, "r(a)"},
+      {"an unfinished document fails at the final chunk", "<r><a>", "", true, false, nullptr},
+      {"the parser stays failed after an error", "<r><a></b>", "</a></r>", false, false, nullptr},
+  };
+  for (const TwoChunks& c : cases) {
+    SCOPED_TRACE(c.title);
+    XMLTreeParser parser(kEncoding);
+    EXPECT_EQ(c.firstAccepted, parser.Parse(c.first.data(), int(c.first.size()), 0) != 0);
+    const char* second = c.second.empty() ? nullptr : c.second.data();
+    EXPECT_EQ(c.secondAccepted, parser.Parse(second, int(c.second.size()), 1) != 0);
+    if (c.shape) {
+      ASSERT_NE(nullptr, parser.RootNode());
+      EXPECT_EQ(c.shape, shape(parser.RootNode()));
+    }
+  }
 }
 
 TEST(XMLTreeParser, DeepNestingNeedsNoDeepStack) {
