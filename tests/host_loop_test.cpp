@@ -1,10 +1,5 @@
 // The stand-in's event loop and widgets, without the plug-in.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <ctime>
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
@@ -12,6 +7,7 @@
 #include "host/ewindow.h"
 #include "standin/input.h"
 #include "standin/mainloop.h"
+#include "tests/interrupts.h"
 
 namespace {
 class Loop : public ::testing::Test {
@@ -22,12 +18,6 @@ class Loop : public ::testing::Test {
     mainloop().setIdleHook(nullptr);
   }
 };
-
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 }  // namespace
 
 TEST_F(Loop, SingleShotTimerFiresOnceWhenTheTestClockPassesItsDeadline) {
@@ -103,27 +93,26 @@ TEST_F(Loop, ModalLoopsNestAndCallbacksArriveInsideThem) {
   EXPECT_EQ(events, (std::vector<std::string>{"outer runs", "timer inside inner", "inner returned"}));
 }
 
-TEST_F(Loop, WaitingRetriesAfterASignalAndCostsNoCpu) {
+// A loop that waits wakes only for what happens: here the signals and the
+// timer; one that spins would run a round after round meanwhile.
+TEST_F(Loop, WaitingWakesOnlyForSignalsAndTheTimer) {
   mainloop().useRealClock();
-  struct sigaction action {};
-  action.sa_handler = [](int) {};
-  sigaction(SIGALRM, &action, nullptr);  // no SA_RESTART: poll sees EINTR
-  itimerval interrupts{{0, 20000}, {0, 20000}};
-  setitimer(ITIMER_REAL, &interrupts, nullptr);
-
   eTimer timer(eApp);
   bool fired = false;
   timer.timeout.connect([&] { fired = true; });
-  timer.start(300, true);
-  double cpuBefore = cpuSeconds();
-  while (!fired) mainloop().processOneEvent();
-  double cpuUsed = cpuSeconds() - cpuBefore;
-
-  itimerval off{};
-  setitimer(ITIMER_REAL, &off, nullptr);
-  signal(SIGALRM, SIG_DFL);
-  // A spinning loop would burn the whole 300 ms; waiting costs next to nothing.
-  EXPECT_LT(cpuUsed, 0.1);
+  int rounds = 0, signals = 0;
+  {
+    PeriodicInterrupts interrupts(20000);
+    timer.start(300, true);
+    while (!fired) {
+      mainloop().processOneEvent();
+      ++rounds;
+    }
+    signals = PeriodicInterrupts::signals();
+  }
+  EXPECT_GT(signals, 0) << "no wait was interrupted";
+  // One round for each interrupted wait, one that waits out the rest, one that fires.
+  EXPECT_LE(rounds, signals + 2);
 }
 
 TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
