@@ -10,6 +10,7 @@
 #include "host/emainloop.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
+#include "runner/capture_file.h"
 
 // One command entry of the list.
 struct ENT1 {
@@ -64,7 +65,7 @@ class shell : public eWindow {
   ListFile list_file = ListFile::missing;
   bool run_shows_output = false;  // taken from the entry when its run starts
   off_t capture_limit = 0;        // the capture file's size at which the run's output stops
-  bool output_cut = false;        // output of the run was dropped there
+  Captured captured = Captured::all;
 };
 
 // "Command: ls\nshow messages: true", as the status bar shows an entry.

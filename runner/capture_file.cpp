@@ -1,18 +1,40 @@
 #include "runner/capture_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "plugin/paths.h"
 #include "plugin/regular_file.h"
 
 namespace {
+// Owned by this user, and nobody else may read or write it: as the
+// plug-in creates it.
+bool isOwnCapture(const struct stat& status) {
+  return S_ISREG(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+}
+
+// What else lies there now (planted after the run began) is neither
+// written nor shown.
 FILE* openCapture(int flags, const char* mode, struct stat& status) {
-  return openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
+  FILE* file = openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
+  if (file && !isOwnCapture(status)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 }  // namespace
+
+bool makeWayForCapture() {
+  eString path = paths::onDisk(paths::captureFile);
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+  return isOwnCapture(status) || unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
 // The size comes with the check that the file is a regular one, which each
 // opening needs anyway: whatever else changed the file meanwhile counts too.

@@ -10,9 +10,19 @@
 // device's memory, and so does everything the output window shows.
 constexpr off_t captureOutputLimit = 1 << 20;
 
+// How much of a run's output reached the capture file: all of it, what
+// fitted below the bound, or none, when something other than the plug-in's
+// own file lay at the path and could not be removed.
+enum class Captured { all, cut, none };
+
 // The capture file lies in a world-writable folder under a fixed name, so
 // it is never opened through a symbolic link, created private, and used
-// only when it is a regular file.
+// only when it is a regular file that is still private to this user.
+
+// Makes way for a run's capture: the plug-in's own leftover stays, to head
+// the run's output; whatever else lies at the path, which anybody may have
+// put there, is removed. False when it could not be.
+bool makeWayForCapture();
 
 // Appends `text` up to its first NUL byte, as much of it as keeps the file
 // within `limit` bytes; false when some of it stayed out for that reason.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "plugin/paths.h"
 #include "runner/capture_file.h"
 
 namespace {
@@ -33,7 +34,7 @@ const char* readRows(FILE* capture, off_t readLimit, eListBox<eListBoxEntryText>
 }
 }  // namespace
 
-console_shell::console_shell(off_t readLimit, bool outputCut) : eWindow(0) {
+console_shell::console_shell(off_t readLimit, Captured captured) : eWindow(0) {
   cmove(ePoint(70, 80));
   cresize(eSize(580, 450));
   setText(dcgettext(nullptr, "information", LC_MESSAGES));
@@ -43,7 +44,13 @@ console_shell::console_shell(off_t readLimit, bool outputCut) : eWindow(0) {
   output_list->move(ePoint(10, 10));
   output_list->resize(eSize(getClientSize().width() - 20, getClientSize().height() - 20));
 
-  const char* cut = outputCut ? cutBySize : nullptr;
+  if (captured == Captured::none) {
+    // What lies at the path is someone else's: neither shown nor removed.
+    new eListBoxEntryText(output_list,
+                          eString("... output not captured: cannot remove ") + paths::captureFile, 0);
+    return;
+  }
+  const char* cut = captured == Captured::cut ? cutBySize : nullptr;
   if (FILE* capture = openCaptureForReading()) {
     if (const char* stopped = readRows(capture, readLimit, output_list)) cut = stopped;
     std::fclose(capture);

@@ -15,9 +15,13 @@ void shell::listeselec(eListBoxEntryText* row) {
     eString header = "command: " + run_command + "\n\n";
     // What an earlier run left in the file counts toward the bound.
     capture_limit = off_t(header.size()) + captureOutputLimit;
-    output_cut = false;
-    write_tmp(header);
-    run_app->output.connect(SigC::slot(*this, &shell::getData));
+    // Lines that someone else put at the capture path must not pass for
+    // the command's output.
+    captured = makeWayForCapture() ? Captured::all : Captured::none;
+    if (captured == Captured::all) {
+      write_tmp(header);
+      run_app->output.connect(SigC::slot(*this, &shell::getData));
+    }
   }
   run_app->exited.connect(SigC::slot(*this, &shell::appClosed));
   run_timer->start(5000, true);
@@ -26,11 +30,11 @@ void shell::listeselec(eListBoxEntryText* row) {
 // Output past the bound is still read, so that the command never waits
 // on a full pipe, but dropped.
 void shell::getData(eString chunk) {
-  if (!output_cut) write_tmp(chunk.removeChars('\b'));
+  if (captured == Captured::all) write_tmp(chunk.removeChars('\b'));
 }
 
 void shell::write_tmp(eString text) {
-  if (!appendToCapture(text, capture_limit)) output_cut = true;
+  if (!appendToCapture(text, capture_limit)) captured = Captured::cut;
 }
 
 void shell::appClosed(int status) {
@@ -57,7 +61,7 @@ void shell::comm_time_out() {
 
 void shell::showOutput() {
   hide();
-  console_shell output(capture_limit, output_cut);
+  console_shell output(capture_limit, captured);
   output.show();
   output.exec();
   output.hide();

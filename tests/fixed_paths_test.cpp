@@ -1,5 +1,7 @@
 // What the plug-in finds at its fixed paths when that is no plain file of
-// a size it can hold: never a wait, never a write, nothing lost.
+// a size it can hold: never a wait, never a write, nothing lost. At the
+// capture path, which anybody may use, a run removes what it can and
+// otherwise captures nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,8 @@ struct Planted : NamedCase {
   std::function<void()> plant;
   bool atListPath;  // else at the capture path, with a list of one showing entry
   std::vector<std::string> messages;
+  std::vector<std::string> rows;  // of the output window
+  bool removed;                   // the plant is gone after the run
 };
 
 void fifoAt(const char* fixed) { ASSERT_EQ(mkfifo(Session::path(fixed).c_str(), 0600), 0); }
@@ -59,15 +63,29 @@ const Planted plantedCases[] = {
     {{"ListTooLarge"},
      [] { Session::writeListFile(listOfSize((1 << 20) + 1)); },
      true,
-     {"list file too large\n/var/tuxbox/config/dorvane.xml", notSaved}},
-    {{"ListPathIsANamedPipe"}, [] { fifoAt(Session::listFile); }, true, {unableToOpen, notSaved}},
-    {{"ListPathIsAFolder"}, [] { folderAt(Session::listFile); }, true, {unableToOpen, notSaved}},
+     {"list file too large\n/var/tuxbox/config/dorvane.xml", notSaved},
+     {},
+     false},
+    {{"ListPathIsANamedPipe"}, [] { fifoAt(Session::listFile); }, true, {unableToOpen, notSaved}, {}, false},
+    {{"ListPathIsAFolder"}, [] { folderAt(Session::listFile); }, true, {unableToOpen, notSaved}, {}, false},
     {{"ListPathLinksToADevice"},
      [] { fs::create_symlink("/dev/zero", Session::path(Session::listFile)); },
      true,
-     {unableToOpen, notSaved}},
-    {{"CapturePathIsANamedPipe"}, [] { fifoAt(Session::captureFile); }, false, {}},
-    {{"CapturePathIsAFolder"}, [] { folderAt(Session::captureFile); }, false, {}},
+     {unableToOpen, notSaved},
+     {},
+     false},
+    {{"CapturePathIsANamedPipe"},
+     [] { fifoAt(Session::captureFile); },
+     false,
+     {},
+     {"command: echo hidden\n", "\n", "hidden\n"},
+     true},
+    {{"CapturePathIsAFolder"},
+     [] { folderAt(Session::captureFile); },
+     false,
+     {},
+     {"... output not captured: cannot remove /tmp/.dorvane"},
+     false},
 };
 
 using FixedPath = SessionCase<Planted>;
@@ -93,8 +111,9 @@ TEST_P(FixedPath, NothingWaitsAndNothingChanges) {
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(session.messageTexts(), c.messages);
   if (!c.atListPath) {
-    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(rows, c.rows);
   }
+  if (c.removed) before.erase(Session::captureFile);
   EXPECT_EQ(tree(), before);
 }
 

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "standin/screen.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 #include "tests/processes.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 struct Entry {
@@ -287,18 +290,121 @@ TEST_F(Run, CaptureFileIsPrivate) {
   EXPECT_EQ(mode, 0600u);
 }
 
-// A link planted at the capture path is neither written nor read through.
-TEST_F(Run, CapturePathThatIsALinkIsNotFollowed) {
-  const std::string target = Session::path("/tmp/target");
-  Session::writeFile("/tmp/target", "planted\n");
-  std::filesystem::create_symlink(target, Session::path(Session::captureFile));
-  writeList({{"echo secret", true}});
+// What lies at the capture path when a run starts: the plug-in's own
+// leftover heads the output as ever; anything else, which anybody may have
+// put there, is removed first, or, where that cannot be, the run's output
+// is not captured and the window says so. Nothing planted passes for the
+// command's output.
+namespace {
+constexpr uid_t otherUser = 65534;
+
+void plantFile(mode_t mode, uid_t owner) {
+  const std::string path = Session::path(Session::captureFile);
+  Session::writeFile(Session::captureFile, "planted\n");
+  ASSERT_EQ(chown(path.c_str(), owner, gid_t(-1)), 0);
+  ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+struct Planted : NamedCase {
+  std::function<void()> plant;
+  bool needsRoot;  // to plant another user's file, or to run as another user
+  uid_t runAs;     // 0: the test's own user
   std::vector<std::string> rows;
-  runAndReadWindow(rows).keys({Key::exit, Key::exit});
+  bool plantStays;  // else nothing lies at the path after the window
+};
+
+// Runs the plug-in as another user, with no power over other users' files;
+// root's way back is kept.
+class AsUser {
+ public:
+  explicit AsUser(uid_t user) { EXPECT_EQ(setresuid(user, user, 0), 0); }
+  AsUser(const AsUser&) = delete;
+  AsUser& operator=(const AsUser&) = delete;
+  ~AsUser() { EXPECT_EQ(setresuid(0, 0, 0), 0); }
+};
+
+const std::string plantedCommand = "echo out";
+const std::vector<std::string> ownOutput = {header(plantedCommand), "\n", "out\n"};
+
+const Planted plantedCases[] = {
+    {{"OwnLeftoverHeadsTheOutput"},
+     [] { plantFile(0600, geteuid()); },
+     false,
+     0,
+     {"planted\n", header(plantedCommand), "\n", "out\n"},
+     false},
+    {{"AnotherUsersFileIsRemoved"}, [] { plantFile(0600, otherUser); }, true, 0, ownOutput, false},
+    {{"AFileWritableByOthersIsRemoved"}, [] { plantFile(0666, geteuid()); }, false, 0, ownOutput, false},
+    {{"ALinkIsRemovedNotFollowed"},
+     [] {
+       Session::writeFile("/tmp/target", "planted\n");
+       fs::create_symlink(Session::path("/tmp/target"), Session::path(Session::captureFile));
+     },
+     false,
+     0,
+     ownOutput,
+     false},
+    // As in /tmp: a sticky folder, where only a file's owner removes it.
+    {{"AnotherUsersFileThatCannotBeRemovedStays"},
+     [] {
+       fs::permissions(Session::path("/tmp"), fs::perms(01777));
+       plantFile(0644, otherUser);
+     },
+     true,
+     otherUser - 1,
+     {"... output not captured: cannot remove /tmp/.dorvane"},
+     true},
+};
+
+using RunAfterPlanted = SessionCase<Planted>;
+}  // namespace
+
+TEST_P(RunAfterPlanted, WindowRowsAndWhatLiesAtThePath) {
+  const Planted& c = GetParam();
+  if (c.needsRoot && geteuid() != 0)
+    GTEST_SKIP() << "needs root: to give a file to another user, or run as one";
+  c.plant();
+  writeList({{plantedCommand, true}});
+  std::vector<std::string> rows;
+  session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
+    rows = Session::rows(Session::topWindow());
+  });
+  session.keys({Key::exit, Key::exit});
+  {
+    std::optional<AsUser> user;
+    if (c.runAs) user.emplace(c.runAs);
+    EXPECT_EQ(session.run(), 0);
+  }
+  EXPECT_EQ(rows, c.rows);
+  if (c.plantStays) {
+    EXPECT_EQ(Session::readFile(Session::captureFile), "planted\n");
+  } else {
+    EXPECT_FALSE(Session::exists(Session::captureFile));
+  }
+  if (Session::exists("/tmp/target")) {
+    EXPECT_EQ(Session::readFile("/tmp/target"), "planted\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CapturePath, RunAfterPlanted, ::testing::ValuesIn(plantedCases),
+                         RunAfterPlanted::caseName);
+
+// A file put at the path while the run goes on is neither written nor shown.
+TEST_F(Run, AnotherUsersFilePlantedDuringTheRunIsNeitherWrittenNorShown) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: to give a file to another user";
+  writeList({{"echo $$; sleep 0.3; echo late", true}});
+  std::vector<std::string> rows = {"not shown"};
+  session.key(Key::ok).waitFor([] { return capturedGroup() > 0; }, "the run's first output").then([] {
+    ASSERT_EQ(unlink(Session::path(Session::captureFile).c_str()), 0);
+    plantFile(0600, otherUser);
+  });
+  session.waitFor(outputWindowOpen, "the output window").then([&rows] {
+    rows = Session::rows(Session::topWindow());
+  });
+  session.keys({Key::exit, Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(Session::readFile("/tmp/target"), "planted\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(Session::path(Session::captureFile)));
+  EXPECT_EQ(Session::readFile(Session::captureFile), "planted\n");
 }
 
 // The entry of a run may be gone when the run ends: its end reads nothing
@@ -323,7 +429,6 @@ TEST_F(Run, DeletingTheRunningEntryDuringTheRun) {
 // A run keeps at most 1 MiB of output after its header; the rest is read
 // and dropped, so that the command still runs to its end.
 namespace {
-namespace fs = std::filesystem;
 
 constexpr size_t MiB = 1 << 20;
 const std::string cutBySize = "... output cut after 1 MiB";
@@ -424,8 +529,8 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases), RunBound::caseName);
 
-// A capture file beyond the bounds, left by an earlier run or by someone
-// else, is shown up to them, said to be cut, and deleted.
+// A capture file beyond the bounds, left by an earlier run, is shown up to
+// them, said to be cut, and deleted.
 namespace {
 struct LeftoverCase : NamedCase {
   std::function<void()> plant;
@@ -436,23 +541,29 @@ struct LeftoverCase : NamedCase {
 
 const std::string trueHeader = header("true") + "\n";
 
+// As a run of the plug-in leaves it: private.
+void leaveCapture(const std::string& bytes) {
+  Session::writeFile(Session::captureFile, bytes);
+  fs::permissions(Session::path(Session::captureFile), fs::perms(0600));
+}
+
 const LeftoverCase leftoverCases[] = {
     {{"TwoMiB"},
-     [] { Session::writeFile(Session::captureFile, numberedLines(2 * MiB)); },
+     [] { leaveCapture(numberedLines(2 * MiB)); },
      (trueHeader.size() + MiB + 254) / 255,
      numberedLines(trueHeader.size() + MiB),
      cutBySize},
     // Its holes read as NUL bytes, which end each row's text.
     {{"SparseGigabyte"},
      [] {
-       Session::writeFile(Session::captureFile, "");
+       leaveCapture("");
        fs::resize_file(Session::path(Session::captureFile), 1ul << 30);
      },
      (trueHeader.size() + MiB + 254) / 255,
      "",
      cutBySize},
     {{"OneMiBOfEmptyLines"},
-     [] { Session::writeFile(Session::captureFile, std::string(MiB, '\n')); },
+     [] { leaveCapture(std::string(MiB, '\n')); },
      8192,
      std::string(8192, '\n'),
      cutByRows},
