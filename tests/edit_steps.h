@@ -33,6 +33,12 @@ inline ino_t inodeOf(const std::string& fixed) {
   return stat(Session::path(fixed).c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
+// Writes the list file; its inode tells later whether a save replaced it.
+inline ino_t writeListGetInode(const std::string& file) {
+  Session::writeListFile(file);
+  return inodeOf(Session::listFile);
+}
+
 struct Form {
   std::string command, description;
   int checked;

@@ -297,8 +297,7 @@ using Keys = SessionCase<KeyCase>;
 
 TEST_P(Keys, ResultFileFormAndFocus) {
   const KeyCase& c = GetParam();
-  Session::writeListFile(c.file);
-  ino_t before = inodeOf(Session::listFile);
+  ino_t before = writeListGetInode(c.file);
   c.before(session);
   int result = -1;
   size_t messagesBefore = 0;
@@ -361,8 +360,7 @@ using PassOn = SessionCase<PassedOn>;
 
 TEST_P(PassOn, DefaultHandlersResult) {
   const PassedOn& c = GetParam();
-  Session::writeListFile(filledList);
-  ino_t before = inodeOf(Session::listFile);
+  ino_t before = writeListGetInode(filledList);
   typeInto(session, Session::commandField, "date");
   int result = -1;
   session.then([&] {

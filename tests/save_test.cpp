@@ -261,9 +261,8 @@ using SaveRefused = SessionCase<Refusal>;
 
 TEST_P(SaveRefused, FileAndFormStay) {
   const Refusal& c = GetParam();
-  Session::writeListFile(c.file);
-  ino_t before = inodeOf(Session::listFile);
   typeInto(session, Session::commandField, "date");
+  ino_t before = writeListGetInode(c.file);
   session.key(c.key).then([] { EXPECT_EQ(form(), (Form{"date", "", 0})); });
   session.key(Key::exit);
   EXPECT_EQ(session.run(), 0);
@@ -314,8 +313,7 @@ using SaveAfterOddFile = SessionCase<OddFile>;
 
 TEST_P(SaveAfterOddFile, RowsThenRedAndBlue) {
   const OddFile& c = GetParam();
-  Session::writeListFile(c.file);
-  ino_t before = inodeOf(Session::listFile);
+  ino_t before = writeListGetInode(c.file);
   session.then([&] { EXPECT_EQ(Session::rows(), c.rows); });
   session.key(Key::red);
   typeInto(session, Session::commandField, "date");
