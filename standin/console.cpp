@@ -37,17 +37,14 @@ struct eConsoleAppContainer::Process {
   pid_t pgid = 0;  // 0: no group, or none of it is left
   bool shellRunning = false;
   int out = -1;
-  int outWatch = 0;
-  int childWatch = 0;
-  int failure = 0;
+  LoopHandle outWatch;
+  LoopHandle childWatch;
+  LoopHandle failure;
 };
 
 eConsoleAppContainer::Process::Process(eConsoleAppContainer& owner, const eString& command) : owner(owner) {
   if (start(command)) return;
-  failure = mainloop().post([this] {
-    failure = 0;
-    this->owner.exited.emit(startFailure);
-  });
+  failure = mainloop().post([this] { this->owner.exited.emit(startFailure); });
 }
 
 bool eConsoleAppContainer::Process::start(const eString& command) {
@@ -59,8 +56,7 @@ bool eConsoleAppContainer::Process::start(const eString& command) {
   pid_t pid = childWatch ? spawnShell(command, fds[1]) : -1;
   close(fds[1]);
   if (pid < 0) {
-    unwatchChildren(childWatch);
-    childWatch = 0;
+    childWatch.reset();
     closeOutput();
     return false;
   }
@@ -73,15 +69,13 @@ bool eConsoleAppContainer::Process::start(const eString& command) {
 
 eConsoleAppContainer::Process::~Process() {
   *alive = false;
-  mainloop().cancel(failure);
   closeOutput();
-  unwatchChildren(childWatch);
   if (pgid) endGroup(pgid);
 }
 
 void eConsoleAppContainer::Process::closeOutput() {
   if (out < 0) return;
-  mainloop().unwatch(outWatch);
+  outWatch.reset();
   close(out);
   out = -1;
 }
@@ -107,8 +101,7 @@ void eConsoleAppContainer::Process::childChanged() {
   std::optional<int> status;
   if (!reapGroup(pgid, status)) {
     pgid = 0;
-    unwatchChildren(childWatch);
-    childWatch = 0;
+    childWatch.reset();
   }
   if (!status) return;
   shellRunning = false;

@@ -1,13 +1,58 @@
 #include "standin/mainloop.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <ctime>
+#include <set>
 
 static eApplication theApplication;
 eApplication* eApp = &theApplication;
 
+namespace {
+
+// What a signal handler may touch: the pipe's write end and a flag a signal.
+volatile sig_atomic_t wakeUpWriter = -1;
+volatile sig_atomic_t raised[NSIG];
+
+void onSignal(int sig) {
+  int saved = errno;
+  raised[sig] = 1;
+  char byte = 0;
+  ssize_t written = write(wakeUpWriter, &byte, 1);  // a full pipe wakes the loop all the same
+  (void)written;
+  errno = saved;
+}
+
+}  // namespace
+
 eMainloop::eMainloop() : d(new Impl) {}
 eMainloop::~eMainloop() { delete d; }
+
+eMainloop::Impl::~Impl() {
+  if (wakeUp < 0) return;
+  close(wakeUp);
+  close(wakeUpWriter);
+}
+
+LoopHandle& LoopHandle::operator=(LoopHandle&& other) noexcept {
+  if (this != &other) {
+    reset();
+    id = other.id;
+    other.id = 0;
+  }
+  return *this;
+}
+
+void LoopHandle::reset() {
+  if (id) mainloop().forget(id);
+  id = 0;
+}
+
+LoopHandle::operator bool() const { return id && mainloop().holds(id); }
 
 std::int64_t eMainloop::Impl::realNow() {
   timespec ts{};
@@ -39,21 +84,68 @@ void eMainloop::Impl::removeTimer(eTimer* timer) {
     }
 }
 
-int eMainloop::Impl::watchFd(int fd, short events, FdCallback callback) {
-  int id = nextId++;
-  watches[id] = Watch{fd, events, std::move(callback)};
-  return id;
+LoopHandle eMainloop::Impl::watchFd(int fd, short events, FdCallback callback) {
+  LoopHandle handle = nextHandle();
+  watches[handle.id] = Watch{fd, events, std::move(callback)};
+  return handle;
 }
 
-void eMainloop::Impl::unwatch(int id) { watches.erase(id); }
-
-int eMainloop::Impl::post(Callback callback, std::int64_t realDelayMs) {
-  int id = nextId++;
-  deferred[id] = Deferred{realNow() + realDelayMs, std::move(callback)};
-  return id;
+LoopHandle eMainloop::Impl::post(Callback callback, std::int64_t realDelayMs) {
+  LoopHandle handle = nextHandle();
+  deferred[handle.id] = Deferred{realNow() + realDelayMs, std::move(callback)};
+  return handle;
 }
 
-void eMainloop::Impl::cancel(int id) { deferred.erase(id); }
+LoopHandle eMainloop::Impl::watchSignal(int sig, Callback callback) {
+  if (!installHandler(sig)) return LoopHandle();
+  LoopHandle handle = nextHandle();
+  signalListeners[handle.id] = SignalListener{sig, std::move(callback), true};
+  return handle;
+}
+
+void eMainloop::Impl::forget(std::uint64_t id) {
+  watches.erase(id);
+  deferred.erase(id);
+  signalListeners.erase(id);
+}
+
+bool eMainloop::Impl::holds(std::uint64_t id) const {
+  return watches.count(id) || deferred.count(id) || signalListeners.count(id);
+}
+
+// The handler stays for the life of the process, whoever listens.
+bool eMainloop::Impl::installHandler(int sig) {
+  if (wakeUp < 0) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) < 0) return false;
+    wakeUp = fds[0];
+    wakeUpWriter = fds[1];
+  }
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onSignal) return true;
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return sigaction(sig, &action, nullptr) == 0;
+}
+
+// The pipe first, then the flags: a signal in between leaves its flag for
+// now and a byte for a harmless extra round.
+void eMainloop::Impl::takeSignals() {
+  char bytes[64];
+  while (read(wakeUp, bytes, sizeof bytes) > 0) {
+  }
+  std::set<int> taken;
+  for (const auto& entry : signalListeners) {
+    int sig = entry.second.sig;
+    if (!raised[sig]) continue;
+    raised[sig] = 0;
+    taken.insert(sig);
+  }
+  for (auto& entry : signalListeners)
+    if (taken.count(entry.second.sig)) entry.second.due = true;
+}
 
 bool eMainloop::Impl::fireTimers() {
   std::int64_t t = now();
@@ -66,6 +158,17 @@ bool eMainloop::Impl::fireTimers() {
       timer->deadline = t + timer->interval;
     }
     timer->timeout.emit();  // may delete or restart any timer: one per round
+    return true;
+  }
+  return false;
+}
+
+bool eMainloop::Impl::fireSignalListener() {
+  for (auto& entry : signalListeners) {
+    if (!entry.second.due) continue;
+    entry.second.due = false;
+    Callback callback = entry.second.callback;  // a copy: it may cancel itself
+    callback();
     return true;
   }
   return false;
@@ -99,7 +202,8 @@ int eMainloop::Impl::nextTimeout() const {
 
 bool eMainloop::Impl::pollOnce(int timeout) {
   std::vector<pollfd> fds;
-  std::vector<int> ids;
+  std::vector<std::uint64_t> ids;
+  if (wakeUp >= 0) fds.push_back(pollfd{wakeUp, POLLIN, 0});
   for (const auto& entry : watches) {
     fds.push_back(pollfd{entry.second.fd, entry.second.events, 0});
     ids.push_back(entry.first);
@@ -107,6 +211,13 @@ bool eMainloop::Impl::pollOnce(int timeout) {
   // A signal ends the round: the next one waits again, for what is left.
   int ready = poll(fds.data(), fds.size(), timeout);
   if (ready <= 0) return false;
+  if (wakeUp >= 0) {
+    if (fds.front().revents) {
+      takeSignals();
+      return true;
+    }
+    fds.erase(fds.begin());
+  }
   for (size_t i = 0; i < fds.size(); ++i) {
     if (!fds[i].revents) continue;
     auto it = watches.find(ids[i]);
@@ -118,7 +229,9 @@ bool eMainloop::Impl::pollOnce(int timeout) {
   return false;
 }
 
-bool eMainloop::Impl::dispatchReady() { return fireDeferred() || fireTimers() || pollOnce(0); }
+bool eMainloop::Impl::dispatchReady() {
+  return fireDeferred() || fireSignalListener() || fireTimers() || pollOnce(0);
+}
 
 void eMainloop::Impl::processOneEvent() {
   if (dispatchReady()) return;

@@ -21,11 +21,38 @@ struct ModalState {
   int result = 0;
 };
 
+// Owns one registration with the loop: a watched descriptor, posted work,
+// a signal listener. Destroying or resetting it cancels what is still due.
+class LoopHandle {
+ public:
+  LoopHandle() = default;
+  LoopHandle(LoopHandle&& other) noexcept : id(other.id) { other.id = 0; }
+  LoopHandle& operator=(LoopHandle&& other) noexcept;
+  LoopHandle(const LoopHandle&) = delete;
+  LoopHandle& operator=(const LoopHandle&) = delete;
+  ~LoopHandle() { reset(); }
+
+  void reset();
+  // Still registered: posted work that has not run yet, a watch or a
+  // listener not cancelled. False for an empty handle.
+  explicit operator bool() const;
+
+ private:
+  friend struct eMainloop::Impl;
+  explicit LoopHandle(std::uint64_t id) : id(id) {}
+  std::uint64_t id = 0;
+};
+
 struct eMainloop::Impl {
   using Callback = std::function<void()>;
   using FdCallback = std::function<void(short revents)>;
   // What the loop asks when nothing is ready: true when it did some work.
   using IdleHook = std::function<bool()>;
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl();
 
   // The clock of eTimer. The real one is CLOCK_MONOTONIC.
   std::int64_t now() const;
@@ -39,12 +66,16 @@ struct eMainloop::Impl {
   void removeTimer(eTimer* timer);
 
   // Watches a descriptor; the callback runs from the loop with poll's revents.
-  int watchFd(int fd, short events, FdCallback callback);
-  void unwatch(int id);
-  // Runs a callback from the loop, soon or after a delay in real time,
-  // whatever clock the timers use; cancel() drops it if not yet run.
-  int post(Callback callback, std::int64_t realDelayMs = 0);
-  void cancel(int id);
+  [[nodiscard]] LoopHandle watchFd(int fd, short events, FdCallback callback);
+  // Runs a callback once from the loop, soon or after a delay in real time,
+  // whatever clock the timers use.
+  [[nodiscard]] LoopHandle post(Callback callback, std::int64_t realDelayMs = 0);
+  // Runs `callback` from the loop soon after this call (the signal may have
+  // come before anyone listened) and after each `sig` since, one listener
+  // a round: a listener may run a loop of its own, and the others must still
+  // hear of the signal meanwhile. The signal only wakes the loop. An empty
+  // handle when the signal's handler cannot be set up.
+  [[nodiscard]] LoopHandle watchSignal(int sig, Callback callback);
 
   void setIdleHook(IdleHook hook) { idle = std::move(hook); }
   // Longest single wait; a hook can use it to notice that nothing happens.
@@ -59,6 +90,7 @@ struct eMainloop::Impl {
   void drain();
 
  private:
+  friend class LoopHandle;
   struct Watch {
     int fd;
     short events;
@@ -68,19 +100,33 @@ struct eMainloop::Impl {
     std::int64_t due;
     Callback callback;
   };
+  struct SignalListener {
+    int sig;
+    Callback callback;
+    bool due;
+  };
+
+  LoopHandle nextHandle() { return LoopHandle(nextId++); }
+  void forget(std::uint64_t id);
+  bool holds(std::uint64_t id) const;
+  bool installHandler(int sig);
+  void takeSignals();
 
   bool dispatchReady();
   bool fireTimers();
   bool fireDeferred();
+  bool fireSignalListener();
   bool pollOnce(int timeout);
   int nextTimeout() const;
 
   bool testClock = false;
   std::int64_t testNow = 0;
   std::vector<eTimer*> timers;
-  std::map<int, Watch> watches;
-  std::map<int, Deferred> deferred;
-  int nextId = 1;
+  std::map<std::uint64_t, Watch> watches;
+  std::map<std::uint64_t, Deferred> deferred;
+  std::map<std::uint64_t, SignalListener> signalListeners;
+  std::uint64_t nextId = 1;
+  int wakeUp = -1;  // read end of the pipe through which signals wake the loop
   IdleHook idle;
   int maxWait = -1;
   std::vector<eWidget*> modals;

@@ -29,14 +29,13 @@ class Reaper {
   explicit Reaper(pid_t pgid);
   Reaper(const Reaper&) = delete;
   Reaper& operator=(const Reaper&) = delete;
-  ~Reaper();
 
  private:
   void reap();
 
   pid_t pgid;
-  int grace = 0;
-  int childWatch = 0;
+  LoopHandle grace;
+  LoopHandle childWatch;
 };
 
 std::map<pid_t, std::unique_ptr<Reaper>>& reapers() {
@@ -46,18 +45,8 @@ std::map<pid_t, std::unique_ptr<Reaper>>& reapers() {
 
 Reaper::Reaper(pid_t pgid) : pgid(pgid) {
   kill(-pgid, SIGTERM);
-  grace = mainloop().post(
-      [this] {
-        grace = 0;
-        kill(-this->pgid, SIGKILL);
-      },
-      graceMs);
+  grace = mainloop().post([this] { kill(-this->pgid, SIGKILL); }, graceMs);
   childWatch = watchChildren([this] { reap(); });
-}
-
-Reaper::~Reaper() {
-  mainloop().cancel(grace);
-  unwatchChildren(childWatch);
 }
 
 void Reaper::reap() {
@@ -124,7 +113,7 @@ void reapOrphans() {
 
 void claimGroup(pid_t pgid) {
   // Set up with the first group, for the rest of the program.
-  [[maybe_unused]] static const int orphanWatch = watchChildren(reapOrphans);
+  static const LoopHandle orphanWatch = watchChildren(reapOrphans);
   claimedGroups().insert(pgid);
 }
 

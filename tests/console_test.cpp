@@ -32,24 +32,17 @@ constexpr int patienceMs = 30000;
 
 // A wait that never ends fails the test through an exception out of the
 // loop instead of hanging it.
-class Watchdog {
- public:
-  Watchdog() : id(mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs)) {}
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-  ~Watchdog() { mainloop().cancel(id); }
-
- private:
-  int id;
-};
+LoopHandle watchdog() {
+  return mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
+}
 
 void runUntil(const std::function<bool()>& done) {
-  Watchdog dog;
+  LoopHandle dog = watchdog();
   while (!done()) mainloop().processOneEvent();
 }
 
 void finish() {
-  Watchdog dog;
+  LoopHandle dog = watchdog();
   finishChildren();
 }
 

@@ -1,5 +1,11 @@
 // The stand-in's event loop and widgets, without the plug-in.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
@@ -77,7 +83,7 @@ TEST_F(Loop, ModalLoopsNestAndCallbacksArriveInsideThem) {
                      std::string(mainloop().innermostModal() == &inner ? "inner" : "outer"));
     inner.close(7);
   });
-  mainloop().post([&] {
+  LoopHandle work = mainloop().post([&] {
     events.push_back("outer runs");
     timer.start(50, true);
     innerResult = inner.exec();
@@ -125,7 +131,7 @@ TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
   list->selchanged.connect([&](eListBoxEntryText* row) { changes.push_back(row ? row->getKey() : -1); });
   EXPECT_EQ(window.getFocus(), field);  // the first widget that takes the focus
 
-  mainloop().post([&] {
+  LoopHandle keys = mainloop().post([&] {
     pressKey(Key::down);  // the field does not take it: the focus moves on
     EXPECT_EQ(window.getFocus(), list);
     pressKey(Key::down);
@@ -163,7 +169,7 @@ TEST_F(Loop, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
   };
   fill(3);
   EXPECT_EQ(reports, std::vector<int>{0});
-  mainloop().post([] {
+  LoopHandle keys = mainloop().post([] {
     pressKey(Key::down);
     pressKey(Key::down);
     pressKey(Key::exit);
@@ -175,4 +181,44 @@ TEST_F(Loop, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
   fill(2);  // clamped to the last row
   fill(0);
   EXPECT_EQ(reports, (std::vector<int>{2, 1, -1}));
+}
+
+// Each kind of registration runs while its handle holds it, and never once
+// the handle is gone, reset, or moved onto another.
+TEST_F(Loop, HandlesOwnWhatTheyRegistered) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  ASSERT_EQ(write(fds[1], "x", 1), 1);  // the read end stays ready
+  mainloop().setMaxWait(0);             // a round with nothing to do does not wait
+  struct Case {
+    const char* kind;
+    std::function<LoopHandle(int& calls)> registerOne;
+    bool signals = false;
+  } cases[] = {
+      {"posted work", [](int& calls) { return mainloop().post([&calls] { ++calls; }); }},
+      {"descriptor watch",
+       [&](int& calls) { return mainloop().watchFd(fds[0], POLLIN, [&calls](short) { ++calls; }); }},
+      {"signal listener", [](int& calls) { return mainloop().watchSignal(SIGUSR1, [&calls] { ++calls; }); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    int dropped = 0, reset = 0, replaced = 0, kept = 0;
+    static_cast<void>(c.registerOne(dropped));  // dropped at once
+    LoopHandle resetOne = c.registerOne(reset);
+    resetOne.reset();
+    LoopHandle moved = c.registerOne(replaced);
+    moved = c.registerOne(kept);
+    LoopHandle owner = std::move(moved);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(resetOne);
+    EXPECT_TRUE(owner);
+    if (c.signals) raise(SIGUSR1);
+    for (int round = 0; round < 5; ++round) mainloop().processOneEvent();
+    EXPECT_EQ(dropped + reset + replaced, 0);
+    EXPECT_GE(kept, 1);
+  }
+  mainloop().setMaxWait(-1);
+  close(fds[0]);
+  close(fds[1]);
 }

@@ -94,9 +94,9 @@ Outcome run(const char* command, const char* step) {
     EXPECT_EQ(container.running(), step == nullptr);
     container.output.connect([&](eString chunk) { outcome.output += chunk; });
     container.exited.connect([&](int status) { outcome.exits.push_back(status); });
-    int dog = mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
+    LoopHandle dog = mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
     while (outcome.exits.empty()) mainloop().processOneEvent();
-    mainloop().cancel(dog);
+    dog.reset();
     mainloop().drain();
   }
   failing = nullptr;

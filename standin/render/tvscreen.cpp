@@ -16,10 +16,7 @@ TvScreen::TvScreen() {
   changed(pixels.bounds());
 }
 
-TvScreen::~TvScreen() {
-  removeScreenListener(listening);
-  if (pending >= 0) mainloop().cancel(pending);
-}
+TvScreen::~TvScreen() { removeScreenListener(listening); }
 
 void TvScreen::changed(const eRect& area) {
   eRect grown = intersect(area, pixels.bounds());
@@ -35,16 +32,11 @@ void TvScreen::changed(const eRect& area) {
     }
   }
   damage.push_back(grown);
-  if (pending < 0)
-    pending = mainloop().post([this] {
-      pending = -1;
-      update();
-    });
+  if (!pending) pending = mainloop().post([this] { update(); });
 }
 
 bool TvScreen::update() {
-  if (pending >= 0) mainloop().cancel(pending);
-  pending = -1;
+  pending.reset();
   if (damage.empty()) return false;
   std::vector<eRect> areas;
   areas.swap(damage);

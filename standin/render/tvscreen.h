@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/egeometry.h"
+#include "standin/mainloop.h"
 #include "standin/render/canvas.h"
 
 class TvScreen {
@@ -31,8 +32,8 @@ class TvScreen {
 
   Canvas pixels;
   std::vector<eRect> damage;
-  int listening;     // the id of its screen listener
-  int pending = -1;  // the loop's id of the scheduled update
+  int listening;       // the id of its screen listener
+  LoopHandle pending;  // the scheduled update
   Drawn drawn;
 };
 

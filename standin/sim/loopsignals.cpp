@@ -23,7 +23,7 @@ LoopSignals::LoopSignals(std::initializer_list<int> signals, std::function<void(
 
 LoopSignals::~LoopSignals() {
   if (fd < 0) return;
-  mainloop().unwatch(watch);
+  watch.reset();
   close(fd);
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }

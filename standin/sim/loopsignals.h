@@ -8,6 +8,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "standin/mainloop.h"
+
 class LoopSignals {
  public:
   LoopSignals(std::initializer_list<int> signals, std::function<void(int signal)> handler);
@@ -21,7 +23,7 @@ class LoopSignals {
 
   sigset_t taken, previousMask;
   int fd;
-  int watch = -1;
+  LoopHandle watch;
   std::function<void(int)> handler;
 };
 

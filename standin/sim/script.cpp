@@ -30,17 +30,12 @@ ScriptInput::ScriptInput(int fd, bool interactive) : fd(fd), interactive(interac
     std::printf("keys: up down left right ok exit red green yellow blue, type TEXT, dump, screenshot FILE\n");
 }
 
-ScriptInput::~ScriptInput() {
-  if (watch >= 0) mainloop().unwatch(watch);
-}
-
 void ScriptInput::readMore() {
   char buffer[4096];
   ssize_t length = read(fd, buffer, sizeof buffer);
   if (length <= 0) {
     eof = true;
-    mainloop().unwatch(watch);
-    watch = -1;
+    watch.reset();
     if (!pending.empty()) lines.push_back(pending);
     return;
   }
@@ -81,7 +76,7 @@ void ScriptInput::run(const std::string& line) {
       return;
     }
     waitUntil = eMainloop::Impl::realNow() + ms;
-    mainloop().post([] {}, ms);  // wakes the loop when the wait is over
+    waitOver = mainloop().post([] {}, ms);  // wakes the loop when the wait is over
   } else if (command == "dump") {
     std::fputs(dumpScreen().c_str(), stdout);
   } else if (command == "screenshot") {

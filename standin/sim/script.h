@@ -8,11 +8,11 @@
 #include <string>
 
 #include "standin/driver/driver.h"
+#include "standin/mainloop.h"
 
 class ScriptInput : public Script {
  public:
   ScriptInput(int fd, bool interactive);
-  ~ScriptInput() override;
   ScriptInput(const ScriptInput&) = delete;
   ScriptInput& operator=(const ScriptInput&) = delete;
 
@@ -28,7 +28,8 @@ class ScriptInput : public Script {
 
   int fd;
   bool interactive;
-  int watch = -1;
+  LoopHandle watch;
+  LoopHandle waitOver;
   bool eof = false;
   std::string pending;
   std::deque<std::string> lines;

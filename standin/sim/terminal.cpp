@@ -164,9 +164,6 @@ TerminalScreen::TerminalScreen(SCREEN* curses)
 }
 
 TerminalScreen::~TerminalScreen() {
-  if (drawing >= 0) mainloop().cancel(drawing);
-  if (reading >= 0) mainloop().cancel(reading);
-  if (watch >= 0) mainloop().unwatch(watch);
   removeScreenListener(listening);
   releaseFatalSignals();
   restore.active = false;
@@ -175,11 +172,7 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::drawSoon() {
-  if (drawing >= 0) return;
-  drawing = mainloop().post([this] {
-    drawing = -1;
-    draw();
-  });
+  if (!drawing) drawing = mainloop().post([this] { draw(); });
 }
 
 void TerminalScreen::draw() {
@@ -193,8 +186,7 @@ void TerminalScreen::draw() {
 void TerminalScreen::readKeys(short revents) {
   if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
     // The terminal went away: no more keys will come.
-    mainloop().unwatch(watch);
-    watch = -1;
+    watch.reset();
     closeEveryWindow();
     return;
   }
@@ -202,11 +194,7 @@ void TerminalScreen::readKeys(short revents) {
 }
 
 void TerminalScreen::readSoon() {
-  if (reading >= 0) return;
-  reading = mainloop().post([this] {
-    reading = -1;
-    readKey();
-  });
+  if (!reading) reading = mainloop().post([this] { readKey(); });
 }
 
 // One key a round, the rest on the next: a key may open a nested modal

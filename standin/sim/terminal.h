@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "standin/mainloop.h"
 #include "standin/sim/loopsignals.h"
 
 struct screen;
@@ -32,7 +33,7 @@ class TerminalScreen {
 
   struct screen* curses;
   int listening;
-  int watch;
-  int drawing = -1, reading = -1;  // the loop's ids of posted work
+  LoopHandle watch;
+  LoopHandle drawing, reading;  // posted work
   LoopSignals resizes;
 };

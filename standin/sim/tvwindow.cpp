@@ -106,8 +106,7 @@ TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scal
   tvScreen().onDrawn([this](const std::vector<eRect>& areas) { present(areas); });
   watch = mainloop().watchFd(fd, POLLIN, [this](short revents) {
     if (revents & (POLLHUP | POLLERR)) {
-      mainloop().unwatch(watch);  // the display went away: the window with it
-      watch = -1;
+      watch.reset();  // the display went away: the window with it
       SDL_Event quit{};
       quit.type = SDL_QUIT;
       handle(quit);
@@ -119,8 +118,6 @@ TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scal
 }
 
 TvWindow::~TvWindow() {
-  if (watch >= 0) mainloop().unwatch(watch);
-  if (pumping >= 0) mainloop().cancel(pumping);
   tvScreen().onDrawn(nullptr);
   SDL_FreeSurface(source);
   SDL_DestroyWindow(window);
@@ -137,11 +134,7 @@ void TvWindow::pump() {
 }
 
 void TvWindow::pumpSoon() {
-  if (pumping >= 0) return;
-  pumping = mainloop().post([this] {
-    pumping = -1;
-    pump();
-  });
+  if (!pumping) pumping = mainloop().post([this] { pump(); });
 }
 
 void TvWindow::handle(const SDL_Event& event) {

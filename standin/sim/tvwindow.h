@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/egeometry.h"
+#include "standin/mainloop.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -38,7 +39,7 @@ class TvWindow {
   SDL_Window* window;
   SDL_Surface* source;  // the TV screen's pixels as SDL sees them
   int scale;
-  int watch;
-  int pumping = -1;  // the loop's id of posted work
+  LoopHandle watch;
+  LoopHandle pumping;  // posted work
   std::function<void()> closing;
 };
