@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Runs the simulator on a key script with the example command list and
-# compares what it prints with the expected screen dumps.
+# compares what it prints with the expected screen dumps. SIMULATOR is the
+# command that starts the simulator: its path, after an emulator and its
+# options where the simulator is built for another architecture.
 # With a file size limit (in bytes) the simulator runs under it, and the
 # list file must stay as it was, alone in its folder.
-# usage: simulator_test.sh SIMULATOR PLUGIN ROOT SCRIPT EXPECTED [FILE_SIZE_LIMIT]
+# usage: simulator_test.sh [--file-size-limit BYTES] PLUGIN ROOT SCRIPT EXPECTED SIMULATOR...
 set -euo pipefail
-simulator=$1 plugin=$2 root=$3 script=$4 expected=$5 limit=${6:-}
+limit=
+if [ "$1" = --file-size-limit ]; then
+  limit=$2
+  shift 2
+fi
+plugin=$1 root=$2 script=$3 expected=$4
+simulator=("${@:5}")
 here=$(dirname "$0")
 rm -rf "$root"
 mkdir -p "$root/var/tuxbox/config" "$root/tmp"
 cp "$here/../examples/dorvane.xml" "$root/var/tuxbox/config/dorvane.xml"
-run=("$simulator" --no-window --plugin "$plugin" --script "$script")
+run=("${simulator[@]}" --no-window --plugin "$plugin" --script "$script")
 [ -z "$limit" ] || run=(prlimit "--fsize=$limit" "${run[@]}")
 actual=$("${run[@]}")
 diff -u "$expected" <(printf '%s\n' "$actual")

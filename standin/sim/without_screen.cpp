@@ -1,0 +1,32 @@
+// The simulator built without the screen parts (DORVANE_SCREEN off, as for
+// the device's architecture): keys come as words and `dump` shows the
+// screen; there is no window, no terminal screen and no screenshot.
+#include <memory>
+#include <string>
+
+#include "standin/render/tvscreen.h"
+#include "standin/sim/terminal.h"
+#include "standin/sim/tvwindow.h"
+
+namespace {
+const char* const withoutScreen = "this simulator is built without the screen parts";
+}
+
+std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
+  why = withoutScreen;
+  return nullptr;
+}
+
+TvWindow::~TvWindow() = default;
+
+std::unique_ptr<TerminalScreen> TerminalScreen::open(std::string& why) {
+  why = withoutScreen;
+  return nullptr;
+}
+
+TerminalScreen::~TerminalScreen() = default;
+
+bool saveScreenshot(const std::string&, std::string& error) {
+  error = withoutScreen;
+  return false;
+}
