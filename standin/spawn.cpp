@@ -50,7 +50,14 @@ pid_t spawnWith(const posix_spawn_file_actions_t& actions, const posix_spawnattr
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;
   int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
-  return error ? -1 : pid;
+  if (error) return -1;
+  // The child may not have made its group yet when posix_spawn returns (a C
+  // library or an emulator that forks rather than vforks), and a kill of the
+  // group would then find none. As shells do, the parent makes it too. That
+  // fails only where the group is there already: EACCES once the child ran
+  // exec, which it does after making its group, or ESRCH once it is gone.
+  setpgid(pid, pid);
+  return pid;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -364,6 +365,23 @@ TEST(Console, DeletingARunningContainerEndsItsWholeGroup) {
     EXPECT_TRUE(records[i].exits.empty());
   }
   EXPECT_EQ(zombieChildren(), 0);
+}
+
+// A command that starts children at once, deleted right after the start:
+// the kill of its group must find the group already there, however the C
+// library or an emulator runs posix_spawn, or the group lives on.
+TEST(Console, DeletingRightAfterTheStartEndsTheWholeGroup) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    delete new eConsoleAppContainer("sleep 100 & sleep 100 & exec sleep 100");
+    finish();
+    std::map<pid_t, char> left = childProcesses();
+    EXPECT_TRUE(left.empty()) << left.size() << " processes outlived the container";
+    for (const auto& child : left) {
+      kill(child.first, SIGKILL);
+      waitpid(child.first, nullptr, 0);
+    }
+  }
 }
 
 TEST(Console, DeletingInsideTheExitHandlerSilencesTheRest) {

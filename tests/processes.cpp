@@ -12,8 +12,8 @@
 
 bool groupExists(pid_t pgid) { return kill(-pgid, 0) == 0 || errno != ESRCH; }
 
-int zombieChildren() {
-  int zombies = 0;
+std::map<pid_t, char> childProcesses() {
+  std::map<pid_t, char> children;
   DIR* proc = opendir("/proc");
   while (dirent* entry = readdir(proc)) {
     std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
@@ -24,10 +24,16 @@ int zombieChildren() {
     if (end == std::string::npos) continue;
     char state = 0;
     int ppid = 0;
-    if (sscanf(stat.c_str() + end + 1, " %c %d", &state, &ppid) == 2 && state == 'Z' && ppid == getpid())
-      ++zombies;
+    if (sscanf(stat.c_str() + end + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
+      children[pid_t(std::atoi(entry->d_name))] = state;
   }
   closedir(proc);
+  return children;
+}
+
+int zombieChildren() {
+  int zombies = 0;
+  for (const auto& [pid, state] : childProcesses()) zombies += state == 'Z';
   return zombies;
 }
 
