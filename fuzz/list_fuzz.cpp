@@ -16,7 +16,7 @@
 #include "host/xmltree.h"
 #include "standin/driver/driver.h"
 #include "standin/input.h"
-#include "standin/screen.h"
+#include "standin/windows.h"
 
 namespace fs = std::filesystem;
 

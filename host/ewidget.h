@@ -95,7 +95,6 @@ class HOST_API eWidget : public virtual SigC::Object {
   eWidget* focus = nullptr;
   int takefocus;
   bool shown = false;
-  struct ModalState* modal = nullptr;
 };
 
 // Widgets whose look comes from a named skin decoration.

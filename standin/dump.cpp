@@ -5,8 +5,8 @@
 #include "host/echeckbox.h"
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
-#include "standin/mainloop.h"
 #include "standin/screen.h"
+#include "standin/windows.h"
 
 std::string quoted(const std::string& bytes) {
   std::string out = "\"";
@@ -83,7 +83,7 @@ std::string dumpScreen() {
   for (eWidget* window : shownWindows()) {
     out += "window " + quoted(window->getText()) + " client " +
            geometry(clientOrigin(window), window->getClientSize());
-    if (window == mainloop().innermostModal()) out += " modal";
+    if (window == innermostModal()) out += " modal";
     out += "\n";
     for (const eWidget* child : window->getChildren())
       if (child->isVisible()) dumpWidget(out, child, child == window->getFocus());

@@ -4,7 +4,7 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
-#include "standin/mainloop.h"
+#include "standin/windows.h"
 
 const eAction* actionOf(Key key) {
   switch (key) {
@@ -42,7 +42,7 @@ bool windowTakes(eWidget* window, const eAction* action) {
 }  // namespace
 
 void pressKey(Key key) {
-  eWidget* window = mainloop().innermostModal();
+  eWidget* window = innermostModal();
   if (!window) return;
   const eAction* action = actionOf(key);
   eWidgetEvent event(eWidgetEvent::evtAction, action);
@@ -51,13 +51,13 @@ void pressKey(Key key) {
 }
 
 void typeChar(char c) {
-  eWidget* window = mainloop().innermostModal();
+  eWidget* window = innermostModal();
   if (!window || !window->getFocus()) return;
   window->getFocus()->event(eWidgetEvent(eWidgetEvent::evtKey, static_cast<unsigned char>(c)));
 }
 
 bool fieldEditing() {
-  eWidget* window = mainloop().innermostModal();
+  eWidget* window = innermostModal();
   auto* field = window ? dynamic_cast<eTextInputField*>(window->getFocus()) : nullptr;
   return field && field->isEditing();
 }

@@ -239,10 +239,8 @@ void eMainloop::Impl::processOneEvent() {
   pollOnce(nextTimeout());
 }
 
-void eMainloop::Impl::runModal(eWidget* widget, ModalState& state) {
-  modals.push_back(widget);
-  while (!state.done) processOneEvent();
-  modals.pop_back();
+void eMainloop::Impl::spinUntil(const bool& done) {
+  while (!done) processOneEvent();
 }
 
 void eMainloop::Impl::drain() {

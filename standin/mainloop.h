@@ -13,14 +13,6 @@
 
 #include "host/emainloop.h"
 
-class eWidget;
-
-struct ModalState {
-  bool done = false;
-  bool widgetGone = false;  // the widget was deleted inside its own loop
-  int result = 0;
-};
-
 // Owns one registration with the loop: a watched descriptor, posted work,
 // a signal listener. Destroying or resetting it cancels what is still due.
 class LoopHandle {
@@ -83,9 +75,8 @@ struct eMainloop::Impl {
 
   // One round: dispatches what is ready, else asks the idle hook, else waits.
   void processOneEvent();
-  // Runs rounds until the state is done (a modal loop of `widget`).
-  void runModal(eWidget* widget, ModalState& state);
-  eWidget* innermostModal() const { return modals.empty() ? nullptr : modals.back(); }
+  // Runs rounds until `done` is set, by what they run.
+  void spinUntil(const bool& done);
   // Rounds until nothing is ready; used to let pending work finish.
   void drain();
 
@@ -129,7 +120,6 @@ struct eMainloop::Impl {
   int wakeUp = -1;  // read end of the pipe through which signals wake the loop
   IdleHook idle;
   int maxWait = -1;
-  std::vector<eWidget*> modals;
 };
 
 // The stand-in's loop behind eApp.

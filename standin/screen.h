@@ -1,8 +1,7 @@
 #pragma once
 
-// The device's TV screen: the stack of shown top-level windows.
+// The device's TV screen: where widgets lie on it, and who hears of changes.
 #include <functional>
-#include <vector>
 
 #include "host/egeometry.h"
 
@@ -10,11 +9,6 @@ class eWidget;
 
 constexpr int screenWidth = 720;
 constexpr int screenHeight = 576;
-
-// Shown windows, bottom first.
-const std::vector<eWidget*>& shownWindows();
-// Every existing window, shown or not, in creation order.
-const std::vector<eWidget*>& allWindows();
 
 // Where a widget lies on the screen, a window's frame included.
 eRect screenRect(const eWidget* widget);

@@ -2,32 +2,13 @@
 
 #include "host/elabel.h"
 #include "host/eskin.h"
-#include "standin/mainloop.h"
 #include "standin/screen.h"
-
-namespace {
-std::vector<eWidget*>& windowStack() {
-  static std::vector<eWidget*> stack;
-  return stack;
-}
-
-std::vector<eWidget*>& windowList() {
-  static std::vector<eWidget*> windows;
-  return windows;
-}
-
-void forget(std::vector<eWidget*>& windows, eWidget* window) {
-  windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
-}
-}  // namespace
-
-const std::vector<eWidget*>& shownWindows() { return windowStack(); }
-const std::vector<eWidget*>& allWindows() { return windowList(); }
+#include "standin/windows.h"
 
 eWidget::eWidget(eWidget* parent, int takefocus)
     : parent(parent), takefocus(takefocus), shown(parent != nullptr) {
   if (!parent) {
-    windowList().push_back(this);
+    windowMade(this);
     return;
   }
   parent->children.push_back(this);
@@ -36,6 +17,7 @@ eWidget::eWidget(eWidget* parent, int takefocus)
 }
 
 eWidget::~eWidget() {
+  if (!parent) windowGone(this);  // from now on nothing hands it out
   widgetChanged(this);
   while (!children.empty()) delete children.back();
   if (parent) {
@@ -43,11 +25,7 @@ eWidget::~eWidget() {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     eWidget* window = parent->getTLW();
     if (window->focus == this) window->focus = nullptr;
-  } else {
-    forget(windowStack(), this);
-    forget(windowList(), this);
   }
-  if (modal) modal->done = modal->widgetGone = true;
 }
 
 void eWidget::willShow() {}
@@ -75,7 +53,7 @@ void eWidget::show() {
   if (shown) return;
   shown = true;
   willShow();
-  if (!parent) windowStack().push_back(this);
+  if (!parent) windowShown(this);
   widgetChanged(this);
 }
 
@@ -84,22 +62,12 @@ void eWidget::hide() {
   widgetChanged(this);
   shown = false;
   willHide();
-  forget(windowStack(), this);
+  if (!parent) windowHidden(this);
 }
 
-int eWidget::exec() {
-  ModalState state;
-  modal = &state;
-  mainloop().runModal(this, state);
-  if (!state.widgetGone) modal = nullptr;
-  return state.result;
-}
+int eWidget::exec() { return runModal(this); }
 
-void eWidget::close(int result) {
-  if (!modal) return;
-  modal->done = true;
-  modal->result = result;
-}
+void eWidget::close(int result) { closeModal(this, result); }
 
 void eWidget::setText(const eString& newText) {
   if (text == newText) return;

@@ -7,7 +7,7 @@
 
 #include "host/elabel.h"
 #include "standin/mainloop.h"
-#include "standin/screen.h"
+#include "standin/windows.h"
 
 namespace fs = std::filesystem;
 
@@ -98,7 +98,7 @@ std::vector<std::string> Session::messageTexts() const {
   return texts;
 }
 
-eWidget* Session::topWindow() { return mainloop().innermostModal(); }
+eWidget* Session::topWindow() { return innermostModal(); }
 
 eListBoxBase* Session::list(eWidget* window) {
   auto lists = widgetsOf<eListBoxBase>(window);

@@ -13,6 +13,7 @@
 #include "host/ewindow.h"
 #include "standin/input.h"
 #include "standin/mainloop.h"
+#include "standin/windows.h"
 #include "tests/interrupts.h"
 
 namespace {
@@ -79,8 +80,7 @@ TEST_F(Loop, ModalLoopsNestAndCallbacksArriveInsideThem) {
   int innerResult = 0;
   eTimer timer(eApp);
   timer.timeout.connect([&] {
-    events.push_back("timer inside " +
-                     std::string(mainloop().innermostModal() == &inner ? "inner" : "outer"));
+    events.push_back("timer inside " + std::string(innermostModal() == &inner ? "inner" : "outer"));
     inner.close(7);
   });
   LoopHandle work = mainloop().post([&] {
@@ -97,6 +97,29 @@ TEST_F(Loop, ModalLoopsNestAndCallbacksArriveInsideThem) {
   EXPECT_EQ(outer.exec(), 3);
   EXPECT_EQ(innerResult, 7);
   EXPECT_EQ(events, (std::vector<std::string>{"outer runs", "timer inside inner", "inner returned"}));
+}
+
+// The key pressed in the round that deletes a window inside its own modal
+// loop goes to the window below: the deleted one is never reached again.
+TEST_F(Loop, AWindowDeletedInsideItsOwnModalLoopIsNeverReachedAgain) {
+  eWindow outer;
+  auto* inner = new eWindow;
+  int innerResult = -2;
+  std::vector<std::string> events;
+  LoopHandle deletion;
+  LoopHandle work = mainloop().post([&] {
+    deletion = mainloop().post([&] {
+      delete inner;
+      events.push_back(innermostModal() == &outer ? "outer on top" : "something else on top");
+      pressKey(Key::exit);  // Exit closes the window that takes it
+    });
+    innerResult = inner->exec();
+    events.push_back("inner returned");
+  });
+  EXPECT_EQ(outer.exec(), -1);
+  EXPECT_EQ(innerResult, 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"outer on top", "inner returned"}));
+  EXPECT_EQ(innermostModal(), nullptr);
 }
 
 // A loop that waits wakes only for what happens: here the signals and the

@@ -6,6 +6,7 @@
 
 #include "host/eskin.h"
 #include "standin/screen.h"
+#include "standin/windows.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 

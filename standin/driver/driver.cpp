@@ -9,7 +9,7 @@
 #include "standin/input.h"
 #include "standin/mainloop.h"
 #include "standin/reaper.h"
-#include "standin/screen.h"
+#include "standin/windows.h"
 
 namespace {
 constexpr std::int64_t waitLimitMs = 20000;
@@ -75,7 +75,7 @@ int PluginDriver::run(PluginEntry entry) {
 }
 
 bool PluginDriver::idle() {
-  eWidget* top = mainloop().innermostModal();
+  eWidget* top = innermostModal();
   if (auto* box = dynamic_cast<eMessageBox*>(top); box && options.confirmMessageBoxes) {
     bool firstShown = !allWindows().empty() && allWindows().front()->isVisible();
     seen.push_back(SeenMessage{box->getMessage(), box->getText(), firstShown});
@@ -93,7 +93,7 @@ bool PluginDriver::idle() {
 // One key a round towards closing the innermost window: OK while an input
 // field edits, since an editing field keeps every other key, else Exit.
 bool PluginDriver::closeStep() {
-  eWidget* top = mainloop().innermostModal();
+  eWidget* top = innermostModal();
   if (!top) return false;
   if (!std::exchange(closing, true)) {
     if (endHook) std::exchange(endHook, nullptr)();

@@ -12,6 +12,7 @@
 #include "standin/render/rect.h"
 #include "standin/render/text.h"
 #include "standin/screen.h"
+#include "standin/windows.h"
 
 namespace {
 constexpr int indent = 6;  // room between a box's edge and its text

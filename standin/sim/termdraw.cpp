@@ -9,8 +9,8 @@
 #include "host/elistbox.h"
 #include "host/eskin.h"
 #include "host/etextinputfield.h"
-#include "standin/mainloop.h"
 #include "standin/screen.h"
+#include "standin/windows.h"
 
 namespace {
 struct Cells {
@@ -138,7 +138,7 @@ Cell drawWidget(WINDOW* target, const eWidget& widget, const Cells& area, bool f
 Cell drawWindow(WINDOW* target, const eWidget& window, const Cells& screen) {
   Cells frame = scaled(screenRect(&window), eSize(screenWidth, screenHeight), screen);
   if (frame.rows < 3 || frame.cols < 3) return Cell{};
-  bool modal = &window == mainloop().innermostModal();
+  bool modal = &window == innermostModal();
   fill(target, frame, A_NORMAL);
   wattrset(target, modal ? A_BOLD : A_NORMAL);
   mvwhline(target, frame.row, frame.col + 1, ACS_HLINE, frame.cols - 2);
@@ -180,7 +180,7 @@ Cell drawTerminalScreen(WINDOW* target) {
   for (const eWidget* window : shownWindows()) {
     Cell at = drawWindow(target, *window, screen);
     // Only the window that takes the keys shows a cursor.
-    cursor = window == mainloop().innermostModal() ? at : Cell{};
+    cursor = window == innermostModal() ? at : Cell{};
   }
   return cursor;
 }
