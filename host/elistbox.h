@@ -8,19 +8,14 @@ class eListBoxBase;
 
 class HOST_API eListBoxEntry {
  public:
-  explicit eListBoxEntry(const eString& helptext = "");
+  eListBoxEntry() = default;
   virtual ~eListBoxEntry();
-  const eString& getHelpText() const { return helptext; }
-
- private:
-  eString helptext;
 };
 
 // A text row with an integer key; building it appends it to its list box.
 class HOST_API eListBoxEntryText : public eListBoxEntry {
  public:
-  eListBoxEntryText(eListBoxBase* listbox, const eString& text, int key = 0, int align = 0,
-                    const eString& helptext = "");
+  eListBoxEntryText(eListBoxBase* listbox, const eString& text, int key = 0, int align = 0);
   const eString& getText() const { return text; }
   int getKey() const { return key; }
   static int getEntryHeight();

@@ -10,8 +10,6 @@ namespace SigC {
 // valid slots, and connections die with the object.
 class Object : public sigc::trackable {};
 
-using Connection = sigc::connection;
-
 template <class R>
 class Signal0 : public sigc::signal<R()> {};
 

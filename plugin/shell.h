@@ -36,8 +36,8 @@ class shell : public eWindow {
  private:
   // What the last load made of the list file; a save must not replace a
   // file that was only partly read, or whose values it cannot write back.
-  // An empty file counts as missing: replacing it loses nothing.
-  enum class ListFile { complete, missing, incomplete };
+  // A missing or empty file counts as complete: replacing it loses nothing.
+  enum class ListFile { complete, incomplete };
 
   void createForm(int rowHeight);
   void createLegend(int rowHeight);
@@ -62,7 +62,7 @@ class shell : public eWindow {
   eString run_command;
   int sel_index;
   int edit_mode;
-  ListFile list_file = ListFile::missing;
+  ListFile list_file = ListFile::complete;
   bool run_shows_output = false;  // taken from the entry when its run starts
   off_t capture_limit = 0;        // the capture file's size at which the run's output stops
   Captured captured = Captured::all;

@@ -4,13 +4,10 @@
 #include "host/elistbox.h"
 #include "standin/screen.h"
 
-eListBoxEntry::eListBoxEntry(const eString& helptext) : helptext(helptext) {}
-
 eListBoxEntry::~eListBoxEntry() = default;
 
-eListBoxEntryText::eListBoxEntryText(eListBoxBase* listbox, const eString& text, int key, int,
-                                     const eString& helptext)
-    : eListBoxEntry(helptext), text(text), key(key) {
+eListBoxEntryText::eListBoxEntryText(eListBoxBase* listbox, const eString& text, int key, int)
+    : text(text), key(key) {
   listbox->append(this);
 }
 

@@ -29,7 +29,7 @@ int shell::loadlistfeld() {
   struct stat status;
   FILE* in = openRegularFile(paths::onDisk(paths::listFile), O_RDONLY, "r", status);
   if (!in) {
-    list_file = errno == ENOENT ? ListFile::missing : ListFile::incomplete;
+    list_file = errno == ENOENT ? ListFile::complete : ListFile::incomplete;
     errormsg(eString("unable to open\n") + paths::listFile);
     return 0;
   }
@@ -54,7 +54,7 @@ int shell::loadlistfeld() {
     final = length < sizeof buffer;
     if (!parser.Parse(buffer, int(length), final)) {
       // An empty file holds no entries: the first save may replace it.
-      list_file = total == 0 && !std::ferror(in) ? ListFile::missing : ListFile::incomplete;
+      list_file = total == 0 && !std::ferror(in) ? ListFile::complete : ListFile::incomplete;
       errormsg("parse error");
       std::fclose(in);
       return 0;
