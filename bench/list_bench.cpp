@@ -54,7 +54,7 @@ double opening(const std::string& file) {
   Session::writeListFile(file);
   Clock::time_point start;
   double seconds = 0;
-  session.then([&] { seconds = secondsSince(start); }).key(Key::exit);
+  session.then([&] { seconds = secondsSince(start); }).key(standin::Key::exit);
   start = Clock::now();
   session.run();
   return seconds;
@@ -104,12 +104,12 @@ void SaveList(benchmark::State& state) {
   for (auto _ : state) {
     Session session;
     Session::writeListFile(file);
-    session.key(Key::green).then([&] {
+    session.key(standin::Key::green).then([&] {
       Clock::time_point start = Clock::now();
-      pressKey(Key::blue);
+      standin::pressKey(standin::Key::blue);
       save += secondsSince(start);
     });
-    session.key(Key::exit);
+    session.key(standin::Key::exit);
     session.run();
     if (Session::readListFile() != file) state.SkipWithError("the save changed the file");
     load += opening(file) - opening(empty);

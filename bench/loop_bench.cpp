@@ -26,7 +26,7 @@ double loopWait(int& rounds) {
   timer.timeout.connect([&] { fired = true; });
   double before = cpuSeconds();
   timer.start(waitMs, true);
-  for (rounds = 0; !fired; ++rounds) mainloop().processOneEvent();
+  for (rounds = 0; !fired; ++rounds) standin::mainloop().processOneEvent();
   return cpuSeconds() - before;
 }
 

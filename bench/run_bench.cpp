@@ -87,7 +87,7 @@ Capture captureRun(const std::string& command) {
         resetPeakResident();
         start = Clock::now();
       })
-      .key(Key::ok)
+      .key(standin::Key::ok)
       .waitFor(
           [&] {
             if (outputWindowOpen()) return true;
@@ -101,7 +101,7 @@ Capture captureRun(const std::string& command) {
         capture.windowSeconds = secondsSince(start);
         capture.peakKiB = peakResidentKiB();
       })
-      .keys({Key::exit, Key::exit});
+      .keys({standin::Key::exit, standin::Key::exit});
   session.run();
   return capture;
 }
@@ -162,12 +162,12 @@ void ShortRun(benchmark::State& state) {
       session.then([began] {
         Session::list()->setHelpText("");
         *began = Clock::now();
-        pressKey(Key::ok);
+        standin::pressKey(standin::Key::ok);
       });
       session.waitFor([] { return Session::statusText() == "OK !"; }, "OK !");
       session.then([&total, began] { total += secondsSince(*began); });
     }
-    session.key(Key::exit);
+    session.key(standin::Key::exit);
     session.run();
     plugin += total / runs;
   }
@@ -205,9 +205,9 @@ void CpuWhileWaiting(benchmark::State& state) {
     Session session;
     writeList("sleep 2", false);
     double start = 0;
-    session.then([&] { start = cpuSeconds(); }).key(Key::ok);
+    session.then([&] { start = cpuSeconds(); }).key(standin::Key::ok);
     session.waitFor([] { return Session::statusText() == "OK !"; }, "OK !");
-    session.then([&] { plugin += cpuSeconds() - start; }).key(Key::exit);
+    session.then([&] { plugin += cpuSeconds() - start; }).key(standin::Key::exit);
     session.run();
   }
   state.counters["plugin_cpu_ms"] = plugin * 1e3 / state.iterations();  // goal: under 10

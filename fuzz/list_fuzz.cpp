@@ -40,7 +40,7 @@ std::string readList() {
   return bytes.str();
 }
 
-eWidget* mainWindow() { return allWindows().front(); }
+eWidget* mainWindow() { return standin::allWindows().front(); }
 
 eListBoxBase* list() {
   auto lists = widgetsOf<eListBoxBase>(mainWindow());
@@ -61,10 +61,10 @@ Shown shown() {
   now.rows = rowTexts(box);
   mainWindow()->setFocus(box);
   for (int i = 0; i < box->getCount(); ++i) {
-    if (i > 0) pressKey(Key::down);
+    if (i > 0) standin::pressKey(standin::Key::down);
     now.summaries.push_back(box->getHelpText());
   }
-  for (int i = 1; i < box->getCount(); ++i) pressKey(Key::up);
+  for (int i = 1; i < box->getCount(); ++i) standin::pressKey(standin::Key::up);
   return now;
 }
 
@@ -121,8 +121,8 @@ class Run {
 };
 
 void saveTheFirstEntry() {
-  pressKey(Key::green);
-  pressKey(Key::blue);
+  standin::pressKey(standin::Key::green);
+  standin::pressKey(standin::Key::blue);
 }
 
 void roundTrip(Run& run, const Shown& loaded) {

@@ -7,7 +7,7 @@ eCheckbox::eCheckbox(eWidget* parent, int checked, int takefocus, bool, const ch
 
 void eCheckbox::setCheck(int state) {
   checked = state ? 1 : 0;
-  widgetChanged(this);
+  standin::widgetChanged(this);
 }
 
 int eCheckbox::eventHandler(const eWidgetEvent& event) {

@@ -10,7 +10,11 @@
 
 #include "standin/mainloop.h"
 
+namespace standin {
+
 // Calls `changed` from the loop, one listener a round, soon after this
 // call and after each SIGCHLD since; make the call before starting a
 // child. An empty handle when the watch cannot be set up.
 [[nodiscard]] LoopHandle watchChildren(std::function<void()> changed);
+
+}  // namespace standin

@@ -37,14 +37,14 @@ struct eConsoleAppContainer::Process {
   pid_t pgid = 0;  // 0: no group, or none of it is left
   bool shellRunning = false;
   int out = -1;
-  LoopHandle outWatch;
-  LoopHandle childWatch;
-  LoopHandle failure;
+  standin::LoopHandle outWatch;
+  standin::LoopHandle childWatch;
+  standin::LoopHandle failure;
 };
 
 eConsoleAppContainer::Process::Process(eConsoleAppContainer& owner, const eString& command) : owner(owner) {
   if (start(command)) return;
-  failure = mainloop().post([this] { this->owner.exited.emit(startFailure); });
+  failure = standin::mainloop().post([this] { this->owner.exited.emit(startFailure); });
 }
 
 bool eConsoleAppContainer::Process::start(const eString& command) {
@@ -52,8 +52,8 @@ bool eConsoleAppContainer::Process::start(const eString& command) {
   if (pipe2(fds, O_CLOEXEC) < 0) return false;
   out = fds[0];
   // The child's end stays blocking.
-  if (fcntl(out, F_SETFL, O_NONBLOCK) == 0) childWatch = watchChildren([this] { childChanged(); });
-  pid_t pid = childWatch ? spawnShell(command, fds[1]) : -1;
+  if (fcntl(out, F_SETFL, O_NONBLOCK) == 0) childWatch = standin::watchChildren([this] { childChanged(); });
+  pid_t pid = childWatch ? standin::spawnShell(command, fds[1]) : -1;
   close(fds[1]);
   if (pid < 0) {
     childWatch.reset();
@@ -61,16 +61,16 @@ bool eConsoleAppContainer::Process::start(const eString& command) {
     return false;
   }
   pgid = pid;
-  claimGroup(pgid);
+  standin::claimGroup(pgid);
   shellRunning = true;
-  outWatch = mainloop().watchFd(out, POLLIN, [this](short) { readChunk(); });
+  outWatch = standin::mainloop().watchFd(out, POLLIN, [this](short) { readChunk(); });
   return true;
 }
 
 eConsoleAppContainer::Process::~Process() {
   *alive = false;
   closeOutput();
-  if (pgid) endGroup(pgid);
+  if (pgid) standin::endGroup(pgid);
 }
 
 void eConsoleAppContainer::Process::closeOutput() {
@@ -99,7 +99,7 @@ size_t eConsoleAppContainer::Process::readChunk() {
 // background may keep the pipe open for long.
 void eConsoleAppContainer::Process::childChanged() {
   std::optional<int> status;
-  if (!reapGroup(pgid, status)) {
+  if (!standin::reapGroup(pgid, status)) {
     pgid = 0;
     childWatch.reset();
   }

@@ -8,6 +8,8 @@
 #include "standin/screen.h"
 #include "standin/windows.h"
 
+namespace standin {
+
 std::string quoted(const std::string& bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
@@ -90,3 +92,5 @@ std::string dumpScreen() {
   }
   return out;
 }
+
+}  // namespace standin

@@ -6,6 +6,8 @@
 #include "host/etextinputfield.h"
 #include "standin/windows.h"
 
+namespace standin {
+
 const eAction* actionOf(Key key) {
   switch (key) {
     case Key::up:
@@ -61,3 +63,5 @@ bool fieldEditing() {
   auto* field = window ? dynamic_cast<eTextInputField*>(window->getFocus()) : nullptr;
   return field && field->isEditing();
 }
+
+}  // namespace standin

@@ -1,9 +1,12 @@
 #pragma once
 
 // Remote-control keys as the front ends and tests feed them.
-enum class Key { up, down, left, right, ok, exit, red, green, yellow, blue };
 
 class eAction;
+
+namespace standin {
+enum class Key { up, down, left, right, ok, exit, red, green, yellow, blue };
+
 // The action a key stands for.
 const eAction* actionOf(Key key);
 
@@ -15,3 +18,5 @@ void typeChar(char c);
 
 // Whether the innermost window's focused widget is an input field that edits.
 bool fieldEditing();
+
+}  // namespace standin

@@ -28,7 +28,7 @@ void eListBoxBase::endAtomic() {
   if (atomic > 0 && --atomic == 0) {
     // The highlight keeps its position, on the last row at most.
     current = std::min<int>(std::max(current, 0), getCount() - 1);
-    widgetChanged(this);
+    standin::widgetChanged(this);
     reportIfChanged();
   }
 }
@@ -37,7 +37,7 @@ void eListBoxBase::clearList() {
   for (eListBoxEntry* row : rows) delete row;
   rows.clear();
   stale = true;  // a new row may take the address of a dropped one
-  widgetChanged(this);
+  standin::widgetChanged(this);
   if (!atomic) {
     current = -1;
     reportIfChanged();
@@ -46,7 +46,7 @@ void eListBoxBase::clearList() {
 
 void eListBoxBase::append(eListBoxEntry* entry) {
   rows.push_back(entry);
-  widgetChanged(this);
+  standin::widgetChanged(this);
   if (!atomic && current < 0) {
     current = 0;
     reportIfChanged();
@@ -55,7 +55,7 @@ void eListBoxBase::append(eListBoxEntry* entry) {
 
 void eListBoxBase::moveHighlight(int index) {
   current = index;
-  widgetChanged(this);
+  standin::widgetChanged(this);
   reportIfChanged();
 }
 

@@ -38,7 +38,7 @@ eMainloop::Impl::~Impl() {
   close(wakeUpWriter);
 }
 
-LoopHandle& LoopHandle::operator=(LoopHandle&& other) noexcept {
+standin::LoopHandle& standin::LoopHandle::operator=(standin::LoopHandle&& other) noexcept {
   if (this != &other) {
     reset();
     id = other.id;
@@ -47,12 +47,12 @@ LoopHandle& LoopHandle::operator=(LoopHandle&& other) noexcept {
   return *this;
 }
 
-void LoopHandle::reset() {
-  if (id) mainloop().forget(id);
+void standin::LoopHandle::reset() {
+  if (id) standin::mainloop().forget(id);
   id = 0;
 }
 
-LoopHandle::operator bool() const { return id && mainloop().holds(id); }
+standin::LoopHandle::operator bool() const { return id && standin::mainloop().holds(id); }
 
 std::int64_t eMainloop::Impl::realNow() {
   timespec ts{};
@@ -84,21 +84,21 @@ void eMainloop::Impl::removeTimer(eTimer* timer) {
     }
 }
 
-LoopHandle eMainloop::Impl::watchFd(int fd, short events, FdCallback callback) {
-  LoopHandle handle = nextHandle();
+standin::LoopHandle eMainloop::Impl::watchFd(int fd, short events, FdCallback callback) {
+  standin::LoopHandle handle = nextHandle();
   watches[handle.id] = Watch{fd, events, std::move(callback)};
   return handle;
 }
 
-LoopHandle eMainloop::Impl::post(Callback callback, std::int64_t realDelayMs) {
-  LoopHandle handle = nextHandle();
+standin::LoopHandle eMainloop::Impl::post(Callback callback, std::int64_t realDelayMs) {
+  standin::LoopHandle handle = nextHandle();
   deferred[handle.id] = Deferred{realNow() + realDelayMs, std::move(callback)};
   return handle;
 }
 
-LoopHandle eMainloop::Impl::watchSignal(int sig, Callback callback) {
-  if (!installHandler(sig)) return LoopHandle();
-  LoopHandle handle = nextHandle();
+standin::LoopHandle eMainloop::Impl::watchSignal(int sig, Callback callback) {
+  if (!installHandler(sig)) return standin::LoopHandle();
+  standin::LoopHandle handle = nextHandle();
   signalListeners[handle.id] = SignalListener{sig, std::move(callback), true};
   return handle;
 }

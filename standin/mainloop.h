@@ -13,6 +13,8 @@
 
 #include "host/emainloop.h"
 
+namespace standin {
+
 // Owns one registration with the loop: a watched descriptor, posted work,
 // a signal listener. Destroying or resetting it cancels what is still due.
 class LoopHandle {
@@ -30,12 +32,16 @@ class LoopHandle {
   explicit operator bool() const;
 
  private:
-  friend struct eMainloop::Impl;
+  friend struct ::eMainloop::Impl;
   explicit LoopHandle(std::uint64_t id) : id(id) {}
   std::uint64_t id = 0;
 };
 
+}  // namespace standin
+
+// The loop itself, private to the stand-in behind eMainloop.
 struct eMainloop::Impl {
+  using LoopHandle = standin::LoopHandle;
   using Callback = std::function<void()>;
   using FdCallback = std::function<void(short revents)>;
   // What the loop asks when nothing is ready: true when it did some work.
@@ -81,7 +87,7 @@ struct eMainloop::Impl {
   void drain();
 
  private:
-  friend class LoopHandle;
+  friend class standin::LoopHandle;
   struct Watch {
     int fd;
     short events;
@@ -122,5 +128,9 @@ struct eMainloop::Impl {
   int maxWait = -1;
 };
 
+namespace standin {
+
 // The stand-in's loop behind eApp.
 inline eMainloop::Impl& mainloop() { return eApp->impl(); }
+
+}  // namespace standin

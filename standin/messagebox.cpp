@@ -27,7 +27,7 @@ eMessageBox::eMessageBox(eString message, eString caption, int, int, int) : mess
   eSize extent = textExtent(message);
   eSize client(std::max(200, extent.width() + 2 * margin), extent.height() + 2 * margin);
   cresize(client);
-  cmove(ePoint((screenWidth - client.width()) / 2, (screenHeight - client.height()) / 2));
+  cmove(ePoint((standin::screenWidth - client.width()) / 2, (standin::screenHeight - client.height()) / 2));
   text = new eLabel(this);
   text->move(ePoint(margin, margin));
   text->resize(extent);

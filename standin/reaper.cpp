@@ -17,6 +17,8 @@
 #include "standin/childwatch.h"
 #include "standin/mainloop.h"
 
+namespace standin {
+
 namespace {
 
 constexpr int graceMs = 300;
@@ -140,3 +142,5 @@ void endGroup(pid_t pgid) { reapers()[pgid] = std::make_unique<Reaper>(pgid); }
 void finishChildren() {
   while (!reapers().empty()) mainloop().processOneEvent();
 }
+
+}  // namespace standin

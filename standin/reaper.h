@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace standin {
+
 // Claims a container's new group: its members are reaped by reapGroup
 // alone, so that the leader's status stays the container's. Any other
 // adopted child (one that put itself in a group or session of its own, as
@@ -27,3 +29,5 @@ void endGroup(pid_t pgid);
 // reaped: for the end of a program or a test. Containers still alive are
 // their owners' business.
 void finishChildren();
+
+}  // namespace standin

@@ -5,6 +5,8 @@
 
 #include "host/ewidget.h"
 
+namespace standin {
+
 namespace {
 struct Listeners {
   std::map<int, ScreenListener> all;
@@ -53,3 +55,5 @@ int addScreenListener(ScreenListener listener) {
 void removeScreenListener(int id) { listeners().all.erase(id); }
 
 int firstRowInView(int current, int visible) { return current < 0 ? 0 : current - current % visible; }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 
 class eWidget;
 
+namespace standin {
+
 constexpr int screenWidth = 720;
 constexpr int screenHeight = 576;
 
@@ -26,3 +28,5 @@ void removeScreenListener(int id);
 // The first row a list shows when `visible` rows fit: page by page, the
 // page that holds the highlighted row `current` (-1 for none).
 int firstRowInView(int current, int visible);
+
+}  // namespace standin

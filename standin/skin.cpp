@@ -37,7 +37,7 @@ unsigned eSkin::queryColor(const eString& name) const {
 
 bool eSkin::hasDecoration(const eString& name) const { return decorations().count(name) != 0; }
 
-bool loadSkinFile(const char* path) {
+bool standin::loadSkinFile(const char* path) {
   std::ifstream file(path);
   if (!file) return false;
   std::string line;

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <unistd.h>
 
+namespace standin {
+
 namespace {
 
 // Signals the host catches or ignores: a child starts with none of that.
@@ -77,3 +79,5 @@ pid_t spawnShell(const eString& command, int out) {
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
+
+}  // namespace standin

@@ -18,7 +18,7 @@ void eTextInputField::setEditing(bool on) {
   editing = on;
   upper = false;
   cursor = getText().size();
-  widgetChanged(this);
+  standin::widgetChanged(this);
   statusChanged();
 }
 
@@ -50,6 +50,6 @@ int eTextInputField::eventHandler(const eWidgetEvent& event) {
   else if (event.action == &i_shortcutActions->yellow)
     upper = !upper;
   // The cursor may have moved or changed its case.
-  widgetChanged(this);
+  standin::widgetChanged(this);
   return 1;  // while editing no key leaves the field
 }

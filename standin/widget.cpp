@@ -8,7 +8,7 @@
 eWidget::eWidget(eWidget* parent, int takefocus)
     : parent(parent), takefocus(takefocus), shown(parent != nullptr) {
   if (!parent) {
-    windowMade(this);
+    standin::windowMade(this);
     return;
   }
   parent->children.push_back(this);
@@ -17,8 +17,8 @@ eWidget::eWidget(eWidget* parent, int takefocus)
 }
 
 eWidget::~eWidget() {
-  if (!parent) windowGone(this);  // from now on nothing hands it out
-  widgetChanged(this);
+  if (!parent) standin::windowGone(this);  // from now on nothing hands it out
+  standin::widgetChanged(this);
   while (!children.empty()) delete children.back();
   if (parent) {
     auto& siblings = parent->children;
@@ -45,7 +45,7 @@ int eWidget::setProperty(const eString& prop, const eString& value) {
   if (prop == "backgroundColor" && !eSkin::getActive()->hasColor(value)) return -1;
   if (prop != "align" && prop != "vcenter" && prop != "backgroundColor") return -1;
   properties[prop] = value;
-  widgetChanged(this);
+  standin::widgetChanged(this);
   return 0;
 }
 
@@ -53,26 +53,26 @@ void eWidget::show() {
   if (shown) return;
   shown = true;
   willShow();
-  if (!parent) windowShown(this);
-  widgetChanged(this);
+  if (!parent) standin::windowShown(this);
+  standin::widgetChanged(this);
 }
 
 void eWidget::hide() {
   if (!shown) return;
-  widgetChanged(this);
+  standin::widgetChanged(this);
   shown = false;
   willHide();
-  if (!parent) windowHidden(this);
+  if (!parent) standin::windowHidden(this);
 }
 
-int eWidget::exec() { return runModal(this); }
+int eWidget::exec() { return standin::runModal(this); }
 
-void eWidget::close(int result) { closeModal(this, result); }
+void eWidget::close(int result) { standin::closeModal(this, result); }
 
 void eWidget::setText(const eString& newText) {
   if (text == newText) return;
   text = newText;
-  widgetChanged(this);
+  standin::widgetChanged(this);
 }
 
 void eWidget::setHelpText(const eString& help) {
@@ -82,16 +82,16 @@ void eWidget::setHelpText(const eString& help) {
 
 // Geometry changes show where the widget was and where it is now.
 void eWidget::move(const ePoint& newPosition) {
-  widgetChanged(this);
+  standin::widgetChanged(this);
   position = newPosition;
-  widgetChanged(this);
+  standin::widgetChanged(this);
 }
 
 void eWidget::resize(const eSize& newSize) {
-  widgetChanged(this);
+  standin::widgetChanged(this);
   size = newSize;
   recalcClientRect();
-  widgetChanged(this);
+  standin::widgetChanged(this);
 }
 
 void eWidget::cmove(const ePoint& clientPosition) {
@@ -114,8 +114,8 @@ void eWidget::setFocus(eWidget* widget) {
   if (focus == widget) return;
   eWidget* old = focus;
   focus = widget;
-  if (old) widgetChanged(old);
-  if (widget) widgetChanged(widget);
+  if (old) standin::widgetChanged(old);
+  if (widget) standin::widgetChanged(widget);
   if (old) old->lostFocus();
   if (widget) widget->gotFocus();
   statusChanged();

@@ -4,6 +4,8 @@
 
 #include "standin/mainloop.h"
 
+namespace standin {
+
 namespace {
 
 struct Modal {
@@ -66,3 +68,5 @@ void closeModal(eWidget* window, int result) {
   (*it)->done = true;
   (*it)->result = result;
 }
+
+}  // namespace standin

@@ -7,6 +7,8 @@
 
 class eWidget;
 
+namespace standin {
+
 // Every existing window, shown or not, in creation order.
 const std::vector<eWidget*>& allWindows();
 // Shown windows, bottom first.
@@ -26,3 +28,5 @@ int runModal(eWidget* window);
 // Ends the innermost modal loop of `window` with `result`; nothing when it
 // runs none.
 void closeModal(eWidget* window, int result);
+
+}  // namespace standin

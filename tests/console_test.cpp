@@ -33,18 +33,18 @@ constexpr int patienceMs = 30000;
 
 // A wait that never ends fails the test through an exception out of the
 // loop instead of hanging it.
-LoopHandle watchdog() {
-  return mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
+standin::LoopHandle watchdog() {
+  return standin::mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
 }
 
 void runUntil(const std::function<bool()>& done) {
-  LoopHandle dog = watchdog();
-  while (!done()) mainloop().processOneEvent();
+  standin::LoopHandle dog = watchdog();
+  while (!done()) standin::mainloop().processOneEvent();
 }
 
 void finish() {
-  LoopHandle dog = watchdog();
-  finishChildren();
+  standin::LoopHandle dog = watchdog();
+  standin::finishChildren();
 }
 
 struct Record {
@@ -143,7 +143,7 @@ TEST(Console, ReportsOutputAndExitStatusOfEachCommand) {
       if (record.exits.empty()) return false;
     return true;
   });
-  mainloop().drain();
+  standin::mainloop().drain();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].command);
     EXPECT_EQ(records[i].exits, std::vector<int>{cases[i].status});
@@ -183,7 +183,7 @@ TEST(Console, DeliversLargeOutputWholeInChunksOfOneRead) {
   Record record;
   listen(container, record);
   runUntil([&] { return !record.exits.empty(); });
-  mainloop().drain();
+  standin::mainloop().drain();
   EXPECT_EQ(record.exits, std::vector<int>{0});
   EXPECT_EQ(record.outputAtExit, expected);
   EXPECT_EQ(record.output, expected);
@@ -214,7 +214,7 @@ TEST(Console, ReportsAStartFailureFromTheLoop) {
   Record record;
   listen(container, record);  // a report inside the constructor would be lost
   runUntil([&] { return !record.exits.empty(); });
-  mainloop().drain();
+  standin::mainloop().drain();
   EXPECT_EQ(record.exits, std::vector<int>{127});
   EXPECT_EQ(record.output, "");
 }
@@ -243,7 +243,7 @@ TEST_F(ConsoleTest, DrainsPendingOutputBeforeTheSingleExit) {
   Record record;
   listen(*container, record);
   runUntil([&] { return !record.exits.empty(); });
-  mainloop().drain();
+  standin::mainloop().drain();
   EXPECT_EQ(record.exits, std::vector<int>{6});
   EXPECT_EQ(record.outputAtExit, "abcdef");
   EXPECT_EQ(record.output, "abcdef");
@@ -357,7 +357,7 @@ TEST(Console, DeletingARunningContainerEndsItsWholeGroup) {
     delete containers[i];
   }
   finish();
-  mainloop().drain();
+  standin::mainloop().drain();
   for (std::size_t i = 0; i < std::size(commands); ++i) {
     SCOPED_TRACE(commands[i]);
     ASSERT_GT(groups[i], 0);
@@ -400,7 +400,7 @@ TEST(Console, DeletingInsideTheExitHandlerSilencesTheRest) {
     container->exited.connect([&](int) { ++laterSlots; });
     runUntil([&] { return deleted; });
     finish();
-    mainloop().drain();
+    standin::mainloop().drain();
     EXPECT_EQ(record.exits, std::vector<int>{2});
     EXPECT_EQ(laterSlots, 0);
     pid_t pgid = firstLineNumber(record.output);
@@ -429,7 +429,7 @@ TEST_F(ConsoleTest, DeletingInsideAnOutputHandlerSilencesTheRest) {
     container->exited.connect([&](int) { ++exits; });
     runUntil([&] { return deleted; });
     finish();
-    mainloop().drain();
+    standin::mainloop().drain();
     EXPECT_EQ(laterChunks, 0);
     EXPECT_EQ(exits, 0);
     pid_t pgid = firstLineNumber(first);

@@ -20,11 +20,14 @@ const std::string threeEntries = head + line("One", "echo 1", "true") + line("Tw
 // Types into a field of the form as a user does: OK, the text, OK. The
 // focus goes there first, as the up and down keys would take it.
 inline void typeInto(Session& session, eTextInputField* (*field)(), const std::string& text) {
-  session.then([field] { Session::mainWindow()->setFocus(field()); }).key(Key::ok).type(text).key(Key::ok);
+  session.then([field] { Session::mainWindow()->setFocus(field()); })
+      .key(standin::Key::ok)
+      .type(text)
+      .key(standin::Key::ok);
 }
 
 inline void toggleCheck(Session& session) {
-  session.then([] { Session::mainWindow()->setFocus(Session::checkbox()); }).key(Key::ok);
+  session.then([] { Session::mainWindow()->setFocus(Session::checkbox()); }).key(standin::Key::ok);
 }
 
 // Each save replaces the file, so a file with the same inode was not rewritten.
@@ -53,6 +56,7 @@ inline Form form() {
 }
 
 inline void PrintTo(const Form& f, std::ostream* out) {
-  *out << "{" << quoted(f.command) << ", " << quoted(f.description) << ", " << f.checked << "}";
+  *out << "{" << standin::quoted(f.command) << ", " << standin::quoted(f.description) << ", " << f.checked
+       << "}";
 }
 }  // namespace edit

@@ -100,14 +100,14 @@ TEST_P(FixedPath, NothingWaitsAndNothingChanges) {
   std::vector<std::string> rows = {"not opened"};
   if (c.atListPath) {
     typeInto(session, Session::commandField, "date");
-    session.keys({Key::blue, Key::red});
+    session.keys({standin::Key::blue, standin::Key::red});
   } else {
-    session.key(Key::ok)
+    session.key(standin::Key::ok)
         .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window")
         .then([&] { rows = Session::rows(Session::topWindow()); })
-        .key(Key::exit);
+        .key(standin::Key::exit);
   }
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(session.messageTexts(), c.messages);
   if (!c.atListPath) {

@@ -53,18 +53,18 @@ std::string Session::readFile(const std::string& fixed) {
 
 bool Session::exists(const std::string& fixed) { return fs::exists(fs::symlink_status(path(fixed))); }
 
-Session& Session::key(Key key) {
-  return then([key] { pressKey(key); });
+Session& Session::key(standin::Key key) {
+  return then([key] { standin::pressKey(key); });
 }
 
-Session& Session::keys(std::initializer_list<Key> list) {
-  for (Key k : list) key(k);
+Session& Session::keys(std::initializer_list<standin::Key> list) {
+  for (standin::Key k : list) key(k);
   return *this;
 }
 
 Session& Session::type(const std::string& text) {
   return then([text] {
-    for (char c : text) typeChar(c);
+    for (char c : text) standin::typeChar(c);
   });
 }
 
@@ -79,18 +79,20 @@ Session& Session::waitFor(std::function<bool()> condition, std::string what) {
 }
 
 Session& Session::advance(std::int64_t ms) {
-  return then([ms] { mainloop().advance(ms); });
+  return then([ms] { standin::mainloop().advance(ms); });
 }
 
 int Session::run() {
   int result = driver.run(pluginUnderTest());
   EXPECT_EQ(steps.left(), 0u) << "steps left when the plug-in returned";
-  EXPECT_TRUE(shownWindows().empty()) << "windows left on screen:\n" << dumpScreen();
+  EXPECT_TRUE(standin::shownWindows().empty()) << "windows left on screen:\n" << standin::dumpScreen();
   return result;
 }
 
 // The plug-in's first window is its main window.
-eWidget* Session::mainWindow() { return allWindows().empty() ? nullptr : allWindows().front(); }
+eWidget* Session::mainWindow() {
+  return standin::allWindows().empty() ? nullptr : standin::allWindows().front();
+}
 
 std::vector<std::string> Session::messageTexts() const {
   std::vector<std::string> texts;
@@ -98,7 +100,7 @@ std::vector<std::string> Session::messageTexts() const {
   return texts;
 }
 
-eWidget* Session::topWindow() { return innermostModal(); }
+eWidget* Session::topWindow() { return standin::innermostModal(); }
 
 eListBoxBase* Session::list(eWidget* window) {
   auto lists = widgetsOf<eListBoxBase>(window);

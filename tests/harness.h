@@ -20,7 +20,7 @@
 #include "standin/input.h"
 
 // Failures show byte strings as quoted text.
-inline void PrintTo(const eString& bytes, std::ostream* out) { *out << quoted(bytes); }
+inline void PrintTo(const eString& bytes, std::ostream* out) { *out << standin::quoted(bytes); }
 
 class Session {
  public:
@@ -39,8 +39,8 @@ class Session {
   static constexpr const char* captureFile = "/tmp/.dorvane";
 
   // Script steps, run in order once the plug-in runs.
-  Session& key(Key key);
-  Session& keys(std::initializer_list<Key> keys);
+  Session& key(standin::Key key);
+  Session& keys(std::initializer_list<standin::Key> keys);
   Session& type(const std::string& text);
   Session& then(std::function<void()> step);
   Session& waitFor(std::function<bool()> condition, std::string what);

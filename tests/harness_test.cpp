@@ -40,7 +40,7 @@ class Harness : public ::testing::Test {
 // An editing field keeps Exit to itself: the harness ends the edit first.
 TEST_F(Harness, ScriptEndingWhileAFieldEditsClosesTheWindowsAndFails) {
   session.then([] { Session::mainWindow()->setFocus(Session::commandField()); })
-      .key(Key::ok)
+      .key(standin::Key::ok)
       .type("date")
       .then([] { EXPECT_TRUE(Session::commandField()->isEditing()); });
   int result = -1;

@@ -19,10 +19,10 @@
 namespace {
 class Loop : public ::testing::Test {
  protected:
-  void SetUp() override { mainloop().useTestClock(1000); }
+  void SetUp() override { standin::mainloop().useTestClock(1000); }
   void TearDown() override {
-    mainloop().useRealClock();
-    mainloop().setIdleHook(nullptr);
+    standin::mainloop().useRealClock();
+    standin::mainloop().setIdleHook(nullptr);
   }
 };
 }  // namespace
@@ -33,15 +33,15 @@ TEST_F(Loop, SingleShotTimerFiresOnceWhenTheTestClockPassesItsDeadline) {
   timer.timeout.connect([&] { ++fired; });
   timer.start(5000, true);
   EXPECT_TRUE(timer.isActive());
-  mainloop().advance(4999);
-  mainloop().drain();
+  standin::mainloop().advance(4999);
+  standin::mainloop().drain();
   EXPECT_EQ(fired, 0);
-  mainloop().advance(1);
-  mainloop().drain();
+  standin::mainloop().advance(1);
+  standin::mainloop().drain();
   EXPECT_EQ(fired, 1);
   EXPECT_FALSE(timer.isActive());
-  mainloop().advance(10000);
-  mainloop().drain();
+  standin::mainloop().advance(10000);
+  standin::mainloop().drain();
   EXPECT_EQ(fired, 1);
 }
 
@@ -55,8 +55,8 @@ TEST_F(Loop, StoppedAndDeletedTimersStaySilent) {
   deleted->timeout.connect([&] { ++fired; });
   deleted->start(10, true);
   delete deleted;
-  mainloop().advance(100);
-  mainloop().drain();
+  standin::mainloop().advance(100);
+  standin::mainloop().drain();
   EXPECT_EQ(fired, 0);
   EXPECT_FALSE(stopped.isActive());
 }
@@ -67,8 +67,8 @@ TEST_F(Loop, PeriodicTimerKeepsFiring) {
   timer.timeout.connect([&] { ++fired; });
   timer.start(100, false);
   for (int i = 0; i < 3; ++i) {
-    mainloop().advance(100);
-    mainloop().drain();
+    standin::mainloop().advance(100);
+    standin::mainloop().drain();
   }
   EXPECT_EQ(fired, 3);
   EXPECT_TRUE(timer.isActive());
@@ -80,18 +80,18 @@ TEST_F(Loop, ModalLoopsNestAndCallbacksArriveInsideThem) {
   int innerResult = 0;
   eTimer timer(eApp);
   timer.timeout.connect([&] {
-    events.push_back("timer inside " + std::string(innermostModal() == &inner ? "inner" : "outer"));
+    events.push_back("timer inside " + std::string(standin::innermostModal() == &inner ? "inner" : "outer"));
     inner.close(7);
   });
-  LoopHandle work = mainloop().post([&] {
+  standin::LoopHandle work = standin::mainloop().post([&] {
     events.push_back("outer runs");
     timer.start(50, true);
     innerResult = inner.exec();
     events.push_back("inner returned");
     outer.close(3);
   });
-  mainloop().setIdleHook([] {
-    mainloop().advance(50);
+  standin::mainloop().setIdleHook([] {
+    standin::mainloop().advance(50);
     return true;
   });
   EXPECT_EQ(outer.exec(), 3);
@@ -106,12 +106,12 @@ TEST_F(Loop, AWindowDeletedInsideItsOwnModalLoopIsNeverReachedAgain) {
   auto* inner = new eWindow;
   int innerResult = -2;
   std::vector<std::string> events;
-  LoopHandle deletion;
-  LoopHandle work = mainloop().post([&] {
-    deletion = mainloop().post([&] {
+  standin::LoopHandle deletion;
+  standin::LoopHandle work = standin::mainloop().post([&] {
+    deletion = standin::mainloop().post([&] {
       delete inner;
-      events.push_back(innermostModal() == &outer ? "outer on top" : "something else on top");
-      pressKey(Key::exit);  // Exit closes the window that takes it
+      events.push_back(standin::innermostModal() == &outer ? "outer on top" : "something else on top");
+      standin::pressKey(standin::Key::exit);  // Exit closes the window that takes it
     });
     innerResult = inner->exec();
     events.push_back("inner returned");
@@ -119,13 +119,13 @@ TEST_F(Loop, AWindowDeletedInsideItsOwnModalLoopIsNeverReachedAgain) {
   EXPECT_EQ(outer.exec(), -1);
   EXPECT_EQ(innerResult, 0);
   EXPECT_EQ(events, (std::vector<std::string>{"outer on top", "inner returned"}));
-  EXPECT_EQ(innermostModal(), nullptr);
+  EXPECT_EQ(standin::innermostModal(), nullptr);
 }
 
 // A loop that waits wakes only for what happens: here the signals and the
 // timer; one that spins would run a round after round meanwhile.
 TEST_F(Loop, WaitingWakesOnlyForSignalsAndTheTimer) {
-  mainloop().useRealClock();
+  standin::mainloop().useRealClock();
   eTimer timer(eApp);
   bool fired = false;
   timer.timeout.connect([&] { fired = true; });
@@ -134,7 +134,7 @@ TEST_F(Loop, WaitingWakesOnlyForSignalsAndTheTimer) {
     PeriodicInterrupts interrupts(20000);
     timer.start(300, true);
     while (!fired) {
-      mainloop().processOneEvent();
+      standin::mainloop().processOneEvent();
       ++rounds;
     }
     signals = PeriodicInterrupts::signals();
@@ -154,26 +154,26 @@ TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
   list->selchanged.connect([&](eListBoxEntryText* row) { changes.push_back(row ? row->getKey() : -1); });
   EXPECT_EQ(window.getFocus(), field);  // the first widget that takes the focus
 
-  LoopHandle keys = mainloop().post([&] {
-    pressKey(Key::down);  // the field does not take it: the focus moves on
+  standin::LoopHandle keys = standin::mainloop().post([&] {
+    standin::pressKey(standin::Key::down);  // the field does not take it: the focus moves on
     EXPECT_EQ(window.getFocus(), list);
-    pressKey(Key::down);
-    pressKey(Key::down);  // at the last row: the window has nothing further down
+    standin::pressKey(standin::Key::down);
+    standin::pressKey(standin::Key::down);  // at the last row: the window has nothing further down
     EXPECT_EQ(list->getCurrentIndex(), 1);
-    pressKey(Key::up);
-    pressKey(Key::up);  // past the first row: back to the field
+    standin::pressKey(standin::Key::up);
+    standin::pressKey(standin::Key::up);  // past the first row: back to the field
     EXPECT_EQ(window.getFocus(), field);
-    pressKey(Key::ok);
-    typeChar('l');
-    pressKey(Key::yellow);  // upper case from here
-    typeChar('s');
-    pressKey(Key::left);
-    typeChar('x');
-    pressKey(Key::exit);  // an editing field keeps every key
+    standin::pressKey(standin::Key::ok);
+    standin::typeChar('l');
+    standin::pressKey(standin::Key::yellow);  // upper case from here
+    standin::typeChar('s');
+    standin::pressKey(standin::Key::left);
+    standin::typeChar('x');
+    standin::pressKey(standin::Key::exit);  // an editing field keeps every key
     EXPECT_TRUE(field->isEditing());
-    pressKey(Key::ok);
+    standin::pressKey(standin::Key::ok);
     EXPECT_EQ(field->getText(), "lXS");
-    pressKey(Key::exit);
+    standin::pressKey(standin::Key::exit);
   });
   EXPECT_EQ(window.exec(), -1);
   EXPECT_EQ(changes, (std::vector<int>{1, 0}));
@@ -192,10 +192,10 @@ TEST_F(Loop, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
   };
   fill(3);
   EXPECT_EQ(reports, std::vector<int>{0});
-  LoopHandle keys = mainloop().post([] {
-    pressKey(Key::down);
-    pressKey(Key::down);
-    pressKey(Key::exit);
+  standin::LoopHandle keys = standin::mainloop().post([] {
+    standin::pressKey(standin::Key::down);
+    standin::pressKey(standin::Key::down);
+    standin::pressKey(standin::Key::exit);
   });
   window.exec();
   EXPECT_EQ(list->getCurrentIndex(), 2);
@@ -212,36 +212,36 @@ TEST_F(Loop, HandlesOwnWhatTheyRegistered) {
   int fds[2];
   ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
   ASSERT_EQ(write(fds[1], "x", 1), 1);  // the read end stays ready
-  mainloop().setMaxWait(0);             // a round with nothing to do does not wait
+  standin::mainloop().setMaxWait(0);    // a round with nothing to do does not wait
   struct Case {
     const char* kind;
-    std::function<LoopHandle(int& calls)> registerOne;
+    std::function<standin::LoopHandle(int& calls)> registerOne;
     bool signals = false;
   } cases[] = {
-      {"posted work", [](int& calls) { return mainloop().post([&calls] { ++calls; }); }},
+      {"posted work", [](int& calls) { return standin::mainloop().post([&calls] { ++calls; }); }},
       {"descriptor watch",
-       [&](int& calls) { return mainloop().watchFd(fds[0], POLLIN, [&calls](short) { ++calls; }); }},
-      {"signal listener", [](int& calls) { return mainloop().watchSignal(SIGUSR1, [&calls] { ++calls; }); },
-       true},
+       [&](int& calls) { return standin::mainloop().watchFd(fds[0], POLLIN, [&calls](short) { ++calls; }); }},
+      {"signal listener",
+       [](int& calls) { return standin::mainloop().watchSignal(SIGUSR1, [&calls] { ++calls; }); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     int dropped = 0, reset = 0, replaced = 0, kept = 0;
     static_cast<void>(c.registerOne(dropped));  // dropped at once
-    LoopHandle resetOne = c.registerOne(reset);
+    standin::LoopHandle resetOne = c.registerOne(reset);
     resetOne.reset();
-    LoopHandle moved = c.registerOne(replaced);
+    standin::LoopHandle moved = c.registerOne(replaced);
     moved = c.registerOne(kept);
-    LoopHandle owner = std::move(moved);
+    standin::LoopHandle owner = std::move(moved);
     EXPECT_FALSE(moved);
     EXPECT_FALSE(resetOne);
     EXPECT_TRUE(owner);
     if (c.signals) raise(SIGUSR1);
-    for (int round = 0; round < 5; ++round) mainloop().processOneEvent();
+    for (int round = 0; round < 5; ++round) standin::mainloop().processOneEvent();
     EXPECT_EQ(dropped + reset + replaced, 0);
     EXPECT_GE(kept, 1);
   }
-  mainloop().setMaxWait(-1);
+  standin::mainloop().setMaxWait(-1);
   close(fds[0]);
   close(fds[1]);
 }

@@ -25,7 +25,7 @@ const std::string unchanged = "(unchanged)";
 struct KeyCase : NamedCase {
   std::string file;
   std::function<void(Session&)> before;
-  Key key;
+  standin::Key key;
   std::string fileAfter;  // `unchanged`: not rewritten at all
   std::vector<std::string> messages;
   Form formAfter;
@@ -39,7 +39,7 @@ const KeyCase keyCases[] = {
     {{"RedOnEmptyList"},
      emptyList,
      [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
-     Key::red,
+     standin::Key::red,
      unchanged,
      {},
      {"", "keep", 0},
@@ -48,7 +48,7 @@ const KeyCase keyCases[] = {
     {{"RedOnFilledListDeletesTheFirst"},
      filledList,
      nothing,
-     Key::red,
+     standin::Key::red,
      head + listing + tail,
      {},
      {"", "", 0},
@@ -56,8 +56,8 @@ const KeyCase keyCases[] = {
      {"ls -l /tmp"}},
     {{"RedDeletesTheHighlighted"},
      filledList,
-     [](Session& s) { s.key(Key::down); },
-     Key::red,
+     [](Session& s) { s.key(standin::Key::down); },
+     standin::Key::red,
      head + uptime + tail,
      {},
      {"", "", 0},
@@ -66,7 +66,7 @@ const KeyCase keyCases[] = {
     {{"RedDropsWhatTheFormHolds"},
      filledList,
      [](Session& s) { typeInto(s, Session::commandField, "date"); },
-     Key::red,
+     standin::Key::red,
      head + listing + tail,
      {},
      {"", "", 0},
@@ -75,7 +75,7 @@ const KeyCase keyCases[] = {
     {{"GreenOnEmptyList"},
      emptyList,
      [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
-     Key::green,
+     standin::Key::green,
      unchanged,
      {},
      {"", "keep", 0},
@@ -84,7 +84,7 @@ const KeyCase keyCases[] = {
     {{"GreenFillsTheFormFromTheFirst"},
      filledList,
      nothing,
-     Key::green,
+     standin::Key::green,
      unchanged,
      {},
      {"uptime", "Uptime", 1},
@@ -92,8 +92,8 @@ const KeyCase keyCases[] = {
      {"Uptime", ""}},
     {{"GreenOnEntryWithoutDescriptionGivesItsCommand"},
      filledList,
-     [](Session& s) { s.key(Key::down); },
-     Key::green,
+     [](Session& s) { s.key(standin::Key::down); },
+     standin::Key::green,
      unchanged,
      {},
      {"ls -l /tmp", "ls -l /tmp", 0},
@@ -106,7 +106,7 @@ const KeyCase keyCases[] = {
        typeInto(s, Session::descriptionField, "y");
        toggleCheck(s);
      },
-     Key::yellow,
+     standin::Key::yellow,
      unchanged,
      {},
      {"", "", 0},
@@ -114,8 +114,8 @@ const KeyCase keyCases[] = {
      {}},
     {{"YellowOnFilledListAfterGreen"},
      filledList,
-     [](Session& s) { s.key(Key::green); },
-     Key::yellow,
+     [](Session& s) { s.key(standin::Key::green); },
+     standin::Key::yellow,
      unchanged,
      {},
      {"", "", 0},
@@ -127,7 +127,7 @@ const KeyCase keyCases[] = {
        typeInto(s, Session::commandField, "date");
        typeInto(s, Session::descriptionField, "Date");
      },
-     Key::blue,
+     standin::Key::blue,
      head + line("Date", "date", "false") + tail,
      {},
      {"", "", 0},
@@ -139,7 +139,7 @@ const KeyCase keyCases[] = {
        typeInto(s, Session::commandField, "date");
        toggleCheck(s);
      },
-     Key::blue,
+     standin::Key::blue,
      head + uptime + listing + line("", "date", "true") + tail,
      {},
      {"", "", 0},
@@ -148,7 +148,7 @@ const KeyCase keyCases[] = {
     {{"BlueWithEmptyFormOnEmptyList"},
      emptyList,
      nothing,
-     Key::blue,
+     standin::Key::blue,
      unchanged,
      {"command not found"},
      {"", "", 0},
@@ -157,7 +157,7 @@ const KeyCase keyCases[] = {
     {{"BlueWithEmptyFormOnFilledList"},
      filledList,
      nothing,
-     Key::blue,
+     standin::Key::blue,
      unchanged,
      {"command not found"},
      {"", "", 0},
@@ -166,7 +166,7 @@ const KeyCase keyCases[] = {
     {{"BlueWithOnlyADescription"},
      filledList,
      [](Session& s) { typeInto(s, Session::descriptionField, "only"); },
-     Key::blue,
+     standin::Key::blue,
      unchanged,
      {"command not found"},
      {"", "only", 0},
@@ -176,7 +176,7 @@ const KeyCase keyCases[] = {
     {{"BlueWithACommandOfControlBytesOnly"},
      filledList,
      [](Session& s) { typeInto(s, Session::commandField, "\x01\x1f"); },
-     Key::blue,
+     standin::Key::blue,
      unchanged,
      {"command not found"},
      {"\x01\x1f", "", 0},
@@ -185,10 +185,10 @@ const KeyCase keyCases[] = {
     {{"BlueAfterGreenReplacesTheEntry"},
      filledList,
      [](Session& s) {
-       s.key(Key::green);
+       s.key(standin::Key::green);
        typeInto(s, Session::commandField, " -p");
      },
-     Key::blue,
+     standin::Key::blue,
      head + line("Uptime", "uptime -p", "true") + listing + tail,
      {},
      {"", "", 0},
@@ -197,10 +197,10 @@ const KeyCase keyCases[] = {
     {{"YellowAfterGreenAppends"},
      filledList,
      [](Session& s) {
-       s.keys({Key::green, Key::yellow});
+       s.keys({standin::Key::green, standin::Key::yellow});
        typeInto(s, Session::commandField, "date");
      },
-     Key::blue,
+     standin::Key::blue,
      head + uptime + listing + line("", "date", "false") + tail,
      {},
      {"", "", 0},
@@ -209,13 +209,13 @@ const KeyCase keyCases[] = {
     {{"TwoBluesAfterOneGreenReplaceTheEntryTwice"},
      filledList,
      [](Session& s) {
-       s.keys({Key::down, Key::green});
+       s.keys({standin::Key::down, standin::Key::green});
        typeInto(s, Session::commandField, " /var");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
        typeInto(s, Session::commandField, "df");
        typeInto(s, Session::descriptionField, "Disks");
      },
-     Key::blue,
+     standin::Key::blue,
      head + uptime + line("Disks", "df", "false") + tail,
      {},
      {"", "", 0},
@@ -224,10 +224,10 @@ const KeyCase keyCases[] = {
     {{"BlueAfterGreenOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
-       s.key(Key::green);
+       s.key(standin::Key::green);
        typeInto(s, Session::commandField, "date");
      },
-     Key::blue,
+     standin::Key::blue,
      head + line("", "date", "false") + tail,
      {},
      {"", "", 0},
@@ -236,10 +236,10 @@ const KeyCase keyCases[] = {
     {{"BlueAfterRedOnEmptyListAppends"},
      emptyList,
      [](Session& s) {
-       s.key(Key::red);
+       s.key(standin::Key::red);
        typeInto(s, Session::commandField, "date");
      },
-     Key::blue,
+     standin::Key::blue,
      head + line("", "date", "false") + tail,
      {},
      {"", "", 0},
@@ -248,7 +248,7 @@ const KeyCase keyCases[] = {
     {{"RedOnTheOnlyEntryLeavesTheEmptyList"},
      head + uptime + tail,
      nothing,
-     Key::red,
+     standin::Key::red,
      head + tail,
      {},
      {"", "", 0},
@@ -256,8 +256,8 @@ const KeyCase keyCases[] = {
      {}},
     {{"RedDeletesTheMiddleOfThree"},
      threeEntries,
-     [](Session& s) { s.key(Key::down); },
-     Key::red,
+     [](Session& s) { s.key(standin::Key::down); },
+     standin::Key::red,
      head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") + tail,
      {},
      {"", "", 0},
@@ -266,12 +266,12 @@ const KeyCase keyCases[] = {
     {{"BlueAfterGreenReplacesTheMiddleOfThree"},
      threeEntries,
      [](Session& s) {
-       s.keys({Key::down, Key::green});
+       s.keys({standin::Key::down, standin::Key::green});
        typeInto(s, Session::commandField, "2");
        typeInto(s, Session::descriptionField, "!");
        toggleCheck(s);
      },
-     Key::blue,
+     standin::Key::blue,
      head + line("One", "echo 1", "true") + line("Two!", "echo 22", "true") +
          line("Three", "echo 3", "true") + tail,
      {},
@@ -304,7 +304,7 @@ TEST_P(Keys, ResultFileFormAndFocus) {
   session.then([&] {
     messagesBefore = session.messages().size();
     // As the host delivers it once the focused widget has passed it on.
-    result = Session::mainWindow()->event(eWidgetEvent(eWidgetEvent::evtAction, actionOf(c.key)));
+    result = Session::mainWindow()->event(eWidgetEvent(eWidgetEvent::evtAction, standin::actionOf(c.key)));
     EXPECT_EQ(form(), c.formAfter);
     EXPECT_EQ(Session::focus(), widgetFor(c.focusAfter));
     EXPECT_EQ(Session::rows(), c.rowsAfter);
@@ -312,7 +312,7 @@ TEST_P(Keys, ResultFileFormAndFocus) {
     std::iota(keys.begin(), keys.end(), 0);
     EXPECT_EQ(Session::rowKeys(), keys);
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(result, 1);
   if (c.fileAfter == unchanged) {
@@ -370,7 +370,7 @@ TEST_P(PassOn, DefaultHandlersResult) {
     bool moved = c.event.action == &i_cursorActions->down;
     EXPECT_EQ(Session::focus() != Session::commandField(), moved);
   });
-  if (!c.closes) session.key(Key::exit);
+  if (!c.closes) session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(result, c.result);
   EXPECT_TRUE(session.messages().empty());

@@ -91,9 +91,9 @@ TEST_P(Load, RowsKeysSummariesAndMessages) {
       Session::mainWindow()->setFocus(Session::list());
       summaries.push_back(Session::statusText());
     });
-    session.key(Key::down);
+    session.key(standin::Key::down);
   }
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(summaries, c.summaries);
   EXPECT_EQ(session.messageTexts(), c.messages);
@@ -124,7 +124,7 @@ TEST_P(LoadChunks, FileOfExactSize) {
     ASSERT_EQ(int(Session::rows().size()), count);
     EXPECT_EQ(Session::rows().back(), "entry " + std::to_string(count - 1));
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(session.messages().empty());
 }

@@ -38,7 +38,7 @@ std::vector<Expected> layout(int h) {
 void expectLayout(int h) {
   eWidget* window = Session::mainWindow();
   EXPECT_EQ(window->getText(), "Dorvane v1.0.5 by Tavrik");
-  EXPECT_EQ(clientOrigin(window), ePoint(130, 100));
+  EXPECT_EQ(standin::clientOrigin(window), ePoint(130, 100));
   EXPECT_EQ(window->getClientSize(), eSize(460, 410));
   const auto& children = window->getChildren();
   auto expected = layout(h);
@@ -80,7 +80,7 @@ class Layout : public SessionCase<FontCase> {
 TEST_P(Layout, OfEveryWidget) {
   if (GetParam().fontSize) eSkin::getActive()->setValue("fontsize", *GetParam().fontSize);
   Session::writeListFile(twoEntries);
-  session.then([] { expectLayout(GetParam().rowHeight); }).key(Key::exit);
+  session.then([] { expectLayout(GetParam().rowHeight); }).key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(session.messages().empty());
 }
@@ -120,7 +120,7 @@ TEST_F(MainWindow, WidgetSettingsTextsAndDecorations) {
     EXPECT_EQ(Session::list()->getItemHeight(), eListBoxEntryText::getEntryHeight());
     EXPECT_NE(eListBoxEntryText::getEntryHeight(), 30);
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -130,18 +130,19 @@ TEST_F(MainWindow, TheListHasTheFocusAndTheStatusBarFollowsTheHighlight) {
     EXPECT_EQ(Session::focus(), Session::list());
     EXPECT_EQ(Session::list()->getCurrentIndex(), 0);
   });
-  session.key(Key::down).then([] {
+  session.key(standin::Key::down).then([] {
     EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
     EXPECT_EQ(Session::statusText(), "Command: ls -l /tmp\nshow messages: true");
   });
-  session.key(Key::up).then(
-      [] { EXPECT_EQ(Session::statusText(), "Command: uptime\nshow messages: false"); });
+  session.key(standin::Key::up).then([] {
+    EXPECT_EQ(Session::statusText(), "Command: uptime\nshow messages: false");
+  });
   // Up at the top leaves the list for the check box, whose help text is empty.
-  session.key(Key::up).then([] {
+  session.key(standin::Key::up).then([] {
     EXPECT_EQ(Session::focus(), Session::checkbox());
     EXPECT_EQ(Session::statusText(), "");
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -149,9 +150,9 @@ TEST_F(MainWindow, MissingListFileShowsTheErrorBoxBeforeTheMainWindow) {
   session.then([] {
     EXPECT_TRUE(Session::mainWindow()->isVisible());
     EXPECT_TRUE(Session::rows().empty());
-    EXPECT_EQ(shownWindows().size(), 1u);
+    EXPECT_EQ(standin::shownWindows().size(), 1u);
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   ASSERT_EQ(session.messages().size(), 1u);
   EXPECT_EQ(session.messages()[0].text, "unable to open\n/var/tuxbox/config/dorvane.xml");
@@ -166,11 +167,11 @@ TEST_F(MainWindow, ErrorBoxHidesTheMainWindowAndWaitsForOk) {
     EXPECT_EQ(Session::topWindow()->getText(), "Error");
     EXPECT_FALSE(Session::mainWindow()->isVisible());
   });
-  session.key(Key::down).then([] { EXPECT_STREQ(Session::topWindow()->kindName(), "eMessageBox"); });
-  session.key(Key::ok).then([] {
+  session.key(standin::Key::down).then([] { EXPECT_STREQ(Session::topWindow()->kindName(), "eMessageBox"); });
+  session.key(standin::Key::ok).then([] {
     EXPECT_EQ(Session::topWindow(), Session::mainWindow());
     EXPECT_TRUE(Session::mainWindow()->isVisible());
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }

@@ -49,7 +49,7 @@ class Run : public ::testing::Test {
  protected:
   // OK on the highlighted entry, then the output window's rows once it opens.
   Session& runAndReadWindow(std::vector<std::string>& rows) {
-    return session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([&rows] {
+    return session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&rows] {
       rows = Session::rows(Session::topWindow());
     });
   }
@@ -86,17 +86,17 @@ TEST_P(RunOutput, WindowShowsTheHeaderAndTheOutput) {
   const OutputCase& c = GetParam();
   writeList({{c.command, true}});
   std::vector<std::string> rows;
-  session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
+  session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
     rows = Session::rows(Session::topWindow());
     EXPECT_FALSE(Session::mainWindow()->isVisible());
     EXPECT_FALSE(Session::exists(Session::captureFile));  // read, then deleted
   });
-  session.key(Key::exit).then([] {
+  session.key(standin::Key::exit).then([] {
     EXPECT_EQ(Session::topWindow(), Session::mainWindow());
     EXPECT_TRUE(Session::mainWindow()->isVisible());
     EXPECT_EQ(Session::focus(), Session::list());
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   std::vector<std::string> expected = {header(c.command), "\n"};
   expected.insert(expected.end(), c.output.begin(), c.output.end());
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, RunOutput, ::testing::ValuesIn(outputCases), 
 
 TEST_F(Run, OutputWindowLayout) {
   writeList({{"true", true}});
-  session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([] {
+  session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([] {
     eWidget* window = Session::topWindow();
-    EXPECT_EQ(clientOrigin(window), ePoint(70, 80));
+    EXPECT_EQ(standin::clientOrigin(window), ePoint(70, 80));
     EXPECT_EQ(window->getClientSize(), eSize(580, 450));
     eListBoxBase* list = Session::list(window);
     ASSERT_NE(list, nullptr);
@@ -120,23 +120,23 @@ TEST_F(Run, OutputWindowLayout) {
     for (int i = 0; i < list->getCount(); ++i)
       EXPECT_EQ(static_cast<eListBoxEntryText*>(list->getEntry(i))->getKey(), 0);
   });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
 }
 
 TEST_F(Run, EntriesWithoutOutputReportHowTheRunEnded) {
   writeList({{"echo quiet; true", false}, {"echo loud >&2; exit 3", false}, {"kill -KILL $$", false}});
-  session.key(Key::ok);
+  session.key(standin::Key::ok);
   waitForStatus("OK !");
-  session.key(Key::down).key(Key::ok);
+  session.key(standin::Key::down).key(standin::Key::ok);
   waitForStatus("Failed (exit code 3) !");
-  session.key(Key::down).key(Key::ok);
+  session.key(standin::Key::down).key(standin::Key::ok);
   waitForStatus("Failed (exit code 137) !");
   session.then([] {
     EXPECT_EQ(Session::focus(), Session::list());
     EXPECT_FALSE(Session::exists(Session::captureFile));
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Run, TimeOutAfterFiveSecondsShowsWhatCameUntilThen) {
   const std::string command = "echo $$; echo before; sleep 100; echo after";
   writeList({{command, true}});
   pid_t group = 0;
-  session.key(Key::ok);
+  session.key(standin::Key::ok);
   session.waitFor(
       [] { return Session::readFile(Session::captureFile).find("before\n") != std::string::npos; },
       "the first output");
@@ -158,7 +158,7 @@ TEST_F(Run, TimeOutAfterFiveSecondsShowsWhatCameUntilThen) {
     EXPECT_EQ(rows[0], header(command));
     EXPECT_EQ(rows[3], "before\n");
   });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   ASSERT_GT(group, 0);
   EXPECT_FALSE(groupExists(group));
@@ -168,21 +168,21 @@ TEST_F(Run, TimeOutAfterFiveSecondsShowsWhatCameUntilThen) {
 
 TEST_F(Run, TimeOutOfAnEntryWithoutOutputSaysSo) {
   writeList({{"sleep 100", false}});
-  session.key(Key::ok).advance(5000);
+  session.key(standin::Key::ok).advance(5000);
   waitForStatus("Timeout !!!");
   session.then([] { EXPECT_FALSE(Session::exists(Session::captureFile)); });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(zombieChildren(), 0);
 }
 
 TEST_F(Run, OkDuringARunDoesNothing) {
   writeList({{"echo $$; sleep 100", true}, {"echo second", true}});
-  session.key(Key::ok)
+  session.key(standin::Key::ok)
       .waitFor([] { return capturedGroup() > 0; }, "the run's first output")
       .advance(3000)
-      .key(Key::down)
-      .key(Key::ok)
+      .key(standin::Key::down)
+      .key(standin::Key::ok)
       .then([] {
         EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
         EXPECT_FALSE(outputWindowOpen());
@@ -195,7 +195,7 @@ TEST_F(Run, OkDuringARunDoesNothing) {
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0], header("echo $$; sleep 100"));
       });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -203,23 +203,27 @@ TEST_F(Run, OkDuringARunDoesNothing) {
 // highlight is when it ends.
 TEST_F(Run, MovingTheHighlightDuringARunKeepsHowItEnds) {
   writeList({{"echo shown; sleep 100", true}, {"sleep 100", false}});
-  session.key(Key::ok).key(Key::down).then([] { EXPECT_EQ(Session::list()->getCurrentIndex(), 1); });
-  session.advance(5000).waitFor(outputWindowOpen, "the first entry's output").key(Key::exit);
+  session.key(standin::Key::ok).key(standin::Key::down).then([] {
+    EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
+  });
+  session.advance(5000).waitFor(outputWindowOpen, "the first entry's output").key(standin::Key::exit);
   session.then([] { EXPECT_EQ(Session::statusText(), "Command: sleep 100\nshow messages: false"); });
   // Now the other way round: a quiet run ends while a showing entry is highlighted.
-  session.key(Key::ok).key(Key::up).advance(5000);
+  session.key(standin::Key::ok).key(standin::Key::up).advance(5000);
   waitForStatus("Timeout !!!");
   session.then([] {
     EXPECT_FALSE(outputWindowOpen());
     EXPECT_FALSE(Session::exists(Session::captureFile));
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
 TEST_F(Run, LeavingDuringARunEndsTheCommandAndKeepsItsCapture) {
   writeList({{"echo $$; sleep 100", true}, {"echo next", true}});
-  session.key(Key::ok).waitFor([] { return capturedGroup() > 0; }, "the run's first output").key(Key::exit);
+  session.key(standin::Key::ok)
+      .waitFor([] { return capturedGroup() > 0; }, "the run's first output")
+      .key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   pid_t group = capturedGroup();
   ASSERT_GT(group, 0);
@@ -230,8 +234,8 @@ TEST_F(Run, LeavingDuringARunEndsTheCommandAndKeepsItsCapture) {
 
   // The next use of the plug-in shows the leftovers first.
   std::vector<std::string> rows;
-  session.key(Key::down);
-  runAndReadWindow(rows).keys({Key::exit, Key::exit});
+  session.key(standin::Key::down);
+  runAndReadWindow(rows).keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(rows, (std::vector<std::string>{header("echo $$; sleep 100"), "\n", std::to_string(group) + "\n",
                                             header("echo next"), "\n", "next\n"}));
@@ -240,7 +244,7 @@ TEST_F(Run, LeavingDuringARunEndsTheCommandAndKeepsItsCapture) {
 TEST_F(Run, ABackgroundChildHoldingThePipeDoesNotHoldTheRun) {
   writeList({{"sleep 100 & echo started", true}});
   std::vector<std::string> rows;
-  runAndReadWindow(rows).keys({Key::exit, Key::exit});
+  runAndReadWindow(rows).keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(rows, (std::vector<std::string>{header("sleep 100 & echo started"), "\n", "started\n"}));
   EXPECT_EQ(zombieChildren(), 0);
@@ -253,7 +257,7 @@ TEST_F(Run, ProcessesInASessionOfTheirOwnRunOnAndLeaveNoZombie) {
   const std::string ended = "/tmp/ended";
   writeList({{"setsid sh -c 'sleep 0.2; echo >>" + Session::path(ended) + "' & sleep 0.1", false}});
   for (int i = 0; i < runs; ++i) {
-    session.then([] { Session::list()->setHelpText(""); }).key(Key::ok);
+    session.then([] { Session::list()->setHelpText(""); }).key(standin::Key::ok);
     waitForStatus("OK !");
   }
   auto endedCount = [ended] {
@@ -261,7 +265,7 @@ TEST_F(Run, ProcessesInASessionOfTheirOwnRunOnAndLeaveNoZombie) {
     return int(std::count(lines.begin(), lines.end(), '\n'));
   };
   session.waitFor([&] { return endedCount() == runs && zombieChildren() == 0; }, "every service's end");
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(endedCount(), runs);
   EXPECT_EQ(zombieChildren(), 0);
@@ -270,8 +274,8 @@ TEST_F(Run, ProcessesInASessionOfTheirOwnRunOnAndLeaveNoZombie) {
 TEST_F(Run, TwoRunsInARowEachShowOnlyTheirOwnOutput) {
   writeList({{"echo one", true}, {"echo two", true}});
   std::vector<std::string> first, second;
-  runAndReadWindow(first).key(Key::exit).key(Key::down);
-  runAndReadWindow(second).keys({Key::exit, Key::exit});
+  runAndReadWindow(first).key(standin::Key::exit).key(standin::Key::down);
+  runAndReadWindow(second).keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(first, (std::vector<std::string>{header("echo one"), "\n", "one\n"}));
   EXPECT_EQ(second, (std::vector<std::string>{header("echo two"), "\n", "two\n"}));
@@ -280,12 +284,12 @@ TEST_F(Run, TwoRunsInARowEachShowOnlyTheirOwnOutput) {
 TEST_F(Run, CaptureFileIsPrivate) {
   writeList({{"echo $$; sleep 100", true}});
   mode_t mode = 0;
-  session.key(Key::ok).waitFor([] { return capturedGroup() > 0; }, "the first output").then([&] {
+  session.key(standin::Key::ok).waitFor([] { return capturedGroup() > 0; }, "the first output").then([&] {
     struct stat status {};
     ASSERT_EQ(stat(Session::path(Session::captureFile).c_str(), &status), 0);
     mode = status.st_mode & 07777;
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(mode, 0600u);
 }
@@ -366,10 +370,10 @@ TEST_P(RunAfterPlanted, WindowRowsAndWhatLiesAtThePath) {
   c.plant();
   writeList({{plantedCommand, true}});
   std::vector<std::string> rows;
-  session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
+  session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
     rows = Session::rows(Session::topWindow());
   });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   {
     std::optional<AsUser> user;
     if (c.runAs) user.emplace(c.runAs);
@@ -394,14 +398,16 @@ TEST_F(Run, AnotherUsersFilePlantedDuringTheRunIsNeitherWrittenNorShown) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root: to give a file to another user";
   writeList({{"echo $$; sleep 0.3; echo late", true}});
   std::vector<std::string> rows = {"not shown"};
-  session.key(Key::ok).waitFor([] { return capturedGroup() > 0; }, "the run's first output").then([] {
-    ASSERT_EQ(unlink(Session::path(Session::captureFile).c_str()), 0);
-    plantFile(0600, otherUser);
-  });
+  session.key(standin::Key::ok)
+      .waitFor([] { return capturedGroup() > 0; }, "the run's first output")
+      .then([] {
+        ASSERT_EQ(unlink(Session::path(Session::captureFile).c_str()), 0);
+        plantFile(0600, otherUser);
+      });
   session.waitFor(outputWindowOpen, "the output window").then([&rows] {
     rows = Session::rows(Session::topWindow());
   });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(rows.empty());
   EXPECT_EQ(Session::readFile(Session::captureFile), "planted\n");
@@ -412,15 +418,15 @@ TEST_F(Run, AnotherUsersFilePlantedDuringTheRunIsNeitherWrittenNorShown) {
 TEST_F(Run, DeletingTheRunningEntryDuringTheRun) {
   writeList({{"echo one", false}, {"echo $$; sleep 100", true}});
   std::vector<std::string> rows;
-  session.key(Key::down)
-      .key(Key::ok)
+  session.key(standin::Key::down)
+      .key(standin::Key::ok)
       .waitFor([] { return capturedGroup() > 0; }, "the run's first output")
-      .key(Key::red)
+      .key(standin::Key::red)
       .then([] { EXPECT_EQ(Session::rows(), std::vector<std::string>{"run"}); })
       .advance(5000)
       .waitFor(outputWindowOpen, "the output window")
       .then([&rows] { rows = Session::rows(Session::topWindow()); });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], header("echo $$; sleep 100"));
@@ -503,7 +509,7 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
   off_t largest = 0;
   std::vector<std::string> rows;
   // The loop is idle whenever the pipe is empty: the capture is measured then.
-  session.key(Key::ok)
+  session.key(standin::Key::ok)
       .waitFor(
           [&] {
             struct stat status {};
@@ -518,7 +524,7 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
         EXPECT_TRUE(fs::exists(marker));
         EXPECT_FALSE(Session::exists(Session::captureFile));
       });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_GT(largest, 0);
   EXPECT_LE(largest, bound);
@@ -577,10 +583,10 @@ TEST_P(RunLeftover, IsShownCutAndDeleted) {
   c.plant();
   writeList({{"true", true}});
   std::vector<std::string> rows;
-  session.key(Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
+  session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
     rows = Session::rows(Session::topWindow());
   });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_FALSE(Session::exists(Session::captureFile));
   ASSERT_EQ(rows.size(), c.shownRows + 1);

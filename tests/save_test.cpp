@@ -42,7 +42,7 @@ const BytesCase bytesCases[] = {
      head + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "   ");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
      },
      head + line("", "   ", "false") + tail,
      {""}},
@@ -50,7 +50,7 @@ const BytesCase bytesCases[] = {
      "",
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
      },
      head + line("", "date", "false") + tail,
      {""}},
@@ -58,7 +58,7 @@ const BytesCase bytesCases[] = {
      head + lineWith("command=\"uptime\"") + line("", "df", "true") + tail,
      [](Session& s) {
        typeInto(s, Session::commandField, "date");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
      },
      head + line("uptime", "uptime", "false") + line("df", "df", "true") + line("", "date", "false") + tail,
      {"uptime", "df", ""}},
@@ -67,7 +67,7 @@ const BytesCase bytesCases[] = {
      [](Session& s) {
        typeInto(s, Session::commandField, "a \"b\" & <c> d\te\nf\rg");
        typeInto(s, Session::descriptionField, "x > y &amp;");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
      },
      head + line("x &gt; y &amp;amp;", "a &quot;b&quot; &amp; &lt;c&gt; d&#9;e&#10;f&#13;g", "false") + tail,
      {"x > y &amp;"}},
@@ -78,7 +78,7 @@ const BytesCase bytesCases[] = {
        typeInto(s, Session::descriptionField,
                 "Gr\xfc\xdf"
                 "e");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
      },
      head +
          line("Gr\xfc\xdf"
@@ -92,7 +92,7 @@ const BytesCase bytesCases[] = {
      [](Session& s) {
        typeInto(s, Session::commandField,
                 std::string("a\x01\x08\x0b\x0c\x0e\x1f", 7) + "b" + std::string(1, '\0') + "\x7f");
-       s.key(Key::blue);
+       s.key(standin::Key::blue);
      },
      head + line("", "ab\x7f", "false") + tail,
      {""}},
@@ -114,7 +114,7 @@ TEST_P(SaveBytes, FileAndRowsAfterTheReload) {
     EXPECT_EQ(form(), (Form{"", "", 0}));
     EXPECT_EQ(Session::focus(), Session::list());
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   std::vector<std::string> expected;
   if (c.file.empty()) expected.push_back("unable to open\n/var/tuxbox/config/dorvane.xml");
@@ -160,15 +160,15 @@ TEST_P(SaveRoundTrip, GreenShowsTheSameBytesAfterTheReload) {
     typeInto(session, Session::commandField, c.command);
     typeInto(session, Session::descriptionField, c.description);
   } else {
-    session.key(Key::green).then([&] { EXPECT_EQ(form(), (Form{c.command, c.description, 0})); });
+    session.key(standin::Key::green).then([&] { EXPECT_EQ(form(), (Form{c.command, c.description, 0})); });
   }
-  session.keys({Key::blue, Key::green}).then([&] {
+  session.keys({standin::Key::blue, standin::Key::green}).then([&] {
     EXPECT_EQ(form(), (Form{c.command, c.description, 0}));
     EXPECT_EQ(Session::rows(), std::vector<std::string>{c.description});
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
-  EXPECT_TRUE(session.messages().empty()) << quoted(Session::readListFile());
+  EXPECT_TRUE(session.messages().empty()) << standin::quoted(Session::readListFile());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SaveRoundTrip, ::testing::ValuesIn(roundTrips), SaveRoundTrip::caseName);
@@ -224,12 +224,12 @@ TEST_P(SaveFailure, OldFileStaysAndTheMessageSaysWhy) {
   typeInto(session, Session::commandField, "date");
   session.then([&] {
     c.impose();
-    pressKey(Key::blue);
+    standin::pressKey(standin::Key::blue);
     c.lift();
     EXPECT_EQ(form(), (Form{"", "", 0}));
     EXPECT_EQ(Session::rows(), (std::vector<std::string>{"One", "Two", "Three"}));
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(session.messageTexts(), std::vector<std::string>{c.message});
   EXPECT_EQ(Session::readListFile(), threeEntries);
@@ -244,16 +244,16 @@ namespace {
 struct Refusal : NamedCase {
   std::string file;
   std::string loadMessage;
-  Key key;
+  standin::Key key;
 };
 
 const std::string missingCommand = head + line("One", "echo 1", "true") + lineWith("description=\"Two\"") +
                                    line("Three", "echo 3", "true") + tail;
 
 const Refusal refusals[] = {
-    {{"BlueAfterAParseError"}, head + line("a&b", "x", "true") + tail, "parse error", Key::blue},
-    {{"BlueAfterAnEntryWithoutCommand"}, missingCommand, "entry command not found", Key::blue},
-    {{"RedAfterAnEntryWithoutCommand"}, missingCommand, "entry command not found", Key::red},
+    {{"BlueAfterAParseError"}, head + line("a&b", "x", "true") + tail, "parse error", standin::Key::blue},
+    {{"BlueAfterAnEntryWithoutCommand"}, missingCommand, "entry command not found", standin::Key::blue},
+    {{"RedAfterAnEntryWithoutCommand"}, missingCommand, "entry command not found", standin::Key::red},
 };
 
 using SaveRefused = SessionCase<Refusal>;
@@ -264,7 +264,7 @@ TEST_P(SaveRefused, FileAndFormStay) {
   typeInto(session, Session::commandField, "date");
   ino_t before = writeListGetInode(c.file);
   session.key(c.key).then([] { EXPECT_EQ(form(), (Form{"date", "", 0})); });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(session.messageTexts(), (std::vector<std::string>{c.loadMessage, notSaved}));
   EXPECT_EQ(Session::readListFile(), c.file);
@@ -315,9 +315,9 @@ TEST_P(SaveAfterOddFile, RowsThenRedAndBlue) {
   const OddFile& c = GetParam();
   ino_t before = writeListGetInode(c.file);
   session.then([&] { EXPECT_EQ(Session::rows(), c.rows); });
-  session.key(Key::red);
+  session.key(standin::Key::red);
   typeInto(session, Session::commandField, "date");
-  session.key(Key::blue).key(Key::exit);
+  session.key(standin::Key::blue).key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 
   std::vector<std::string> messages = c.loadMessages;
@@ -345,9 +345,9 @@ class Save : public ::testing::Test {
 // is appended, and the entry at the highlight stays.
 TEST_F(Save, BlueAfterRedAppends) {
   Session::writeListFile(threeEntries);
-  session.keys({Key::down, Key::red, Key::up});
+  session.keys({standin::Key::down, standin::Key::red, standin::Key::up});
   typeInto(session, Session::commandField, "date");
-  session.key(Key::blue).key(Key::exit);
+  session.key(standin::Key::blue).key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(session.messages().empty());
   EXPECT_EQ(Session::readListFile(), head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") +
@@ -356,11 +356,11 @@ TEST_F(Save, BlueAfterRedAppends) {
 
 TEST_F(Save, GreenAfterDeletingTheLastEntryEditsTheHighlightedOne) {
   Session::writeListFile(threeEntries);
-  session.keys({Key::down, Key::down, Key::red, Key::green}).then([] {
+  session.keys({standin::Key::down, standin::Key::down, standin::Key::red, standin::Key::green}).then([] {
     EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
     EXPECT_EQ(form(), (Form{"echo 2", "Two", 0}));
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(Session::readListFile(),
             head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") + tail);
@@ -376,8 +376,8 @@ TEST_F(Save, GreenWithTheHighlightPastTheEndDoesNothing) {
     auto* row = new eListBoxEntryText(&elsewhere, "beyond", 3);
     static_cast<eListBox<eListBoxEntryText>*>(Session::list())->selchanged.emit(row);
   });
-  session.key(Key::green).then([] { EXPECT_EQ(form(), (Form{"date", "", 0})); });
-  session.key(Key::blue).key(Key::exit);
+  session.key(standin::Key::green).then([] { EXPECT_EQ(form(), (Form{"date", "", 0})); });
+  session.key(standin::Key::blue).key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_TRUE(session.messages().empty());
   EXPECT_EQ(Session::readListFile(), head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") +
@@ -405,12 +405,12 @@ TEST_P(SaveMode, OfTheFileAfterTheSave) {
   if (c.before) {
     Session::writeListFile(threeEntries);
     fs::permissions(Session::path(Session::listFile), *c.before);
-    session.key(Key::red);
+    session.key(standin::Key::red);
   } else {
     typeInto(session, Session::commandField, "date");
-    session.key(Key::blue);
+    session.key(standin::Key::blue);
   }
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(fs::status(Session::path(Session::listFile)).permissions(), c.after);
 }
@@ -446,12 +446,12 @@ TEST_P(SaveThroughLink, TheLinkStaysAndItsTargetIsReplaced) {
   if (c.targetExists) Session::writeFile(c.target, threeEntries);
   for (const auto& [link, to] : c.links) fs::create_symlink(to, Session::path(link));
   if (c.targetExists) {
-    session.keys({Key::down, Key::red});
+    session.keys({standin::Key::down, standin::Key::red});
   } else {
     typeInto(session, Session::commandField, "date");
-    session.key(Key::blue);
+    session.key(standin::Key::blue);
   }
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   for (const auto& [link, to] : c.links) {
     ASSERT_TRUE(fs::is_symlink(Session::path(link))) << link;

@@ -37,9 +37,9 @@ std::string hex(std::uint32_t colour) {
 std::string skin(const char* name) { return hex(eSkin::getActive()->queryColor(name)); }
 
 struct Picture {
-  std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(screenWidth * screenHeight * 3);
+  std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(standin::screenWidth * standin::screenHeight * 3);
   std::string at(int x, int y) const {
-    const std::uint8_t* p = &rgb[(std::size_t(y) * screenWidth + x) * 3];
+    const std::uint8_t* p = &rgb[(std::size_t(y) * standin::screenWidth + x) * 3];
     return hex(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
   }
 };
@@ -56,7 +56,8 @@ Picture screenshot() {
     return picture;
   }
   image.format = PNG_FORMAT_RGB;
-  if (image.width != png_uint_32(screenWidth) || image.height != png_uint_32(screenHeight)) {
+  if (image.width != png_uint_32(standin::screenWidth) ||
+      image.height != png_uint_32(standin::screenHeight)) {
     ADD_FAILURE() << "screenshot of " << image.width << "x" << image.height;
     png_image_free(&image);
     return picture;
@@ -121,19 +122,19 @@ TEST_F(Screen, LegendLabelsAreFilledWithTheirColoursWhereTheLayoutPutsThem) {
       EXPECT_NEAR(first - left, right - last, 2);
     }
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
 TEST_F(Screen, MainWindowClientAreaLiesAt130By100With460By410) {
   Session::writeListFile(twoEntries);
-  session.then([] { expectClientArea(screenshot(), 130, 100, 460, 410); }).key(Key::exit);
+  session.then([] { expectClientArea(screenshot(), 130, 100, 460, 410); }).key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
 TEST_F(Screen, OutputWindowClientAreaLiesAt70By80With580By450) {
   Session::writeListFile(twoEntries);
-  session.key(Key::down).key(Key::ok);
+  session.key(standin::Key::down).key(standin::Key::ok);
   session.waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
   session.then([] {
     Picture shot = screenshot();
@@ -149,7 +150,7 @@ TEST_F(Screen, OutputWindowClientAreaLiesAt70By80With580By450) {
       EXPECT_EQ(ink, 0) << "row " << row;
     }
   });
-  session.keys({Key::exit, Key::exit});
+  session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -167,7 +168,7 @@ TEST_F(Screen, ALostCharacterShowsAsAMark) {
       for (int x = listLeft; x < listLeft + 440; ++x) ink += shot.at(x, y) != skin("std_input");
     EXPECT_GT(ink, 0);
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -178,24 +179,30 @@ TEST_F(Screen, HighlightShowsOnTheRowThatKeysMovedItTo) {
     EXPECT_EQ(rowColour(shot, 0), skin("std_highlight"));
     EXPECT_EQ(rowColour(shot, 1), skin("std_input"));
   });
-  session.key(Key::down).then([] {
+  session.key(standin::Key::down).then([] {
     Picture shot = screenshot();
     EXPECT_EQ(rowColour(shot, 0), skin("std_input"));
     EXPECT_EQ(rowColour(shot, 1), skin("std_highlight"));
   });
   // Six rows fit; the seventh brings the next page, its first row on top.
-  session.keys({Key::down, Key::down, Key::down, Key::down, Key::down}).then([] {
-    ASSERT_EQ(Session::list()->getCurrentIndex(), 6);
-    Picture shot = screenshot();
-    EXPECT_EQ(rowColour(shot, 0), skin("std_highlight"));
-    for (int row = 1; row < 6; ++row) EXPECT_EQ(rowColour(shot, row), skin("std_input")) << "row " << row;
-  });
+  session
+      .keys({standin::Key::down, standin::Key::down, standin::Key::down, standin::Key::down,
+             standin::Key::down})
+      .then([] {
+        ASSERT_EQ(Session::list()->getCurrentIndex(), 6);
+        Picture shot = screenshot();
+        EXPECT_EQ(rowColour(shot, 0), skin("std_highlight"));
+        for (int row = 1; row < 6; ++row) EXPECT_EQ(rowColour(shot, row), skin("std_input")) << "row " << row;
+      });
   // Leaving the list for the check box dims its highlight.
-  session.keys({Key::up, Key::up, Key::up, Key::up, Key::up, Key::up, Key::up}).then([] {
-    ASSERT_EQ(Session::focus(), Session::checkbox());
-    EXPECT_EQ(rowColour(screenshot(), 0), skin("std_lowlight"));
-  });
-  session.key(Key::exit);
+  session
+      .keys({standin::Key::up, standin::Key::up, standin::Key::up, standin::Key::up, standin::Key::up,
+             standin::Key::up, standin::Key::up})
+      .then([] {
+        ASSERT_EQ(Session::focus(), Session::checkbox());
+        EXPECT_EQ(rowColour(screenshot(), 0), skin("std_lowlight"));
+      });
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -209,9 +216,11 @@ TEST_F(Screen, CheckBoxShowsItsMarkAndAnEditedFieldItsCursor) {
       if (shot.at(x, fieldTop + 15) == skin("std_cursor")) return x;
     return -1;
   };
-  session.key(Key::up).then([=] { EXPECT_EQ(screenshot().at(markX, markY), skin("std_input")); });
-  session.key(Key::ok).then([=] { EXPECT_EQ(screenshot().at(markX, markY), skin("std_foreground")); });
-  session.keys({Key::up, Key::up, Key::ok}).then([=] {
+  session.key(standin::Key::up).then([=] { EXPECT_EQ(screenshot().at(markX, markY), skin("std_input")); });
+  session.key(standin::Key::ok).then([=] {
+    EXPECT_EQ(screenshot().at(markX, markY), skin("std_foreground"));
+  });
+  session.keys({standin::Key::up, standin::Key::up, standin::Key::ok}).then([=] {
     Picture shot = screenshot();
     EXPECT_EQ(shot.at(fieldLeft, fieldTop), skin("std_editing"));
     EXPECT_GE(cursorColumn(shot), fieldLeft);
@@ -220,12 +229,12 @@ TEST_F(Screen, CheckBoxShowsItsMarkAndAnEditedFieldItsCursor) {
   session.then([=] { *before = cursorColumn(screenshot()); }).type("ls").then([=] {
     EXPECT_GT(cursorColumn(screenshot()), *before + 5);
   });
-  session.key(Key::left).then([=] { EXPECT_LT(cursorColumn(screenshot()), *before + 10); });
-  session.key(Key::ok).then([=] {
+  session.key(standin::Key::left).then([=] { EXPECT_LT(cursorColumn(screenshot()), *before + 10); });
+  session.key(standin::Key::ok).then([=] {
     EXPECT_EQ(cursorColumn(screenshot()), -1);
     EXPECT_EQ(screenshot().at(fieldLeft, fieldTop), skin("std_highlight"));
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
 
@@ -242,11 +251,18 @@ TEST_F(Screen, DrawingWhatChangedGivesThePictureOfDrawingEverything) {
     paintScreen(whole, whole.bounds());
     EXPECT_TRUE(whole.data() == tvScreen().canvas().data());
   };
-  session.keys({Key::down, Key::up, Key::up, Key::ok, Key::up, Key::up, Key::ok}).type("date");
-  session.keys({Key::left, Key::yellow}).then(expectSameAsWhole);
-  session.keys({Key::ok, Key::down, Key::down, Key::down, Key::down}).then(expectSameAsWhole);
-  session.key(Key::ok).waitFor([] { return Session::topWindow()->getText() == "information"; }, "output");
-  session.then(expectSameAsWhole).key(Key::exit).then(expectSameAsWhole);
+  session
+      .keys({standin::Key::down, standin::Key::up, standin::Key::up, standin::Key::ok, standin::Key::up,
+             standin::Key::up, standin::Key::ok})
+      .type("date");
+  session.keys({standin::Key::left, standin::Key::yellow}).then(expectSameAsWhole);
+  session
+      .keys(
+          {standin::Key::ok, standin::Key::down, standin::Key::down, standin::Key::down, standin::Key::down})
+      .then(expectSameAsWhole);
+  session.key(standin::Key::ok)
+      .waitFor([] { return Session::topWindow()->getText() == "information"; }, "output");
+  session.then(expectSameAsWhole).key(standin::Key::exit).then(expectSameAsWhole);
 
   // With nothing changing nothing is drawn, and the picture stays.
   auto first = std::make_shared<Picture>();
@@ -261,6 +277,6 @@ TEST_F(Screen, DrawingWhatChangedGivesThePictureOfDrawingEverything) {
     EXPECT_TRUE(screenshot().rgb == first->rgb);
     EXPECT_GT(*draws, 5);
   });
-  session.key(Key::exit);
+  session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }

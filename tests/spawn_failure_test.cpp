@@ -94,13 +94,14 @@ Outcome run(const char* command, const char* step) {
     EXPECT_EQ(container.running(), step == nullptr);
     container.output.connect([&](eString chunk) { outcome.output += chunk; });
     container.exited.connect([&](int status) { outcome.exits.push_back(status); });
-    LoopHandle dog = mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
-    while (outcome.exits.empty()) mainloop().processOneEvent();
+    standin::LoopHandle dog =
+        standin::mainloop().post([] { throw std::runtime_error("gave up waiting"); }, patienceMs);
+    while (outcome.exits.empty()) standin::mainloop().processOneEvent();
     dog.reset();
-    mainloop().drain();
+    standin::mainloop().drain();
   }
   failing = nullptr;
-  finishChildren();
+  standin::finishChildren();
   return outcome;
 }
 
@@ -121,7 +122,7 @@ TEST(SpawnFailure, EachFailedStepReportsTheStartFailureAndKeepsNothing) {
     "posix_spawnattr_setsigdefault",
   };
   delete new eConsoleAppContainer("true");  // what lasts is set up by the first start
-  finishChildren();
+  standin::finishChildren();
   for (const char* step : steps) {
     SCOPED_TRACE(step);
     std::set<int> before = openDescriptors();

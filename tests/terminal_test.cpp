@@ -37,8 +37,8 @@ TEST(TerminalScreen, ArrowKeysMoveTheHighlight) {
        {std::pair{std::string(), "first"}, {down, "second"}, {down, "third"}, {up, "second"}}) {
     sim.send(key);
     EXPECT_TRUE(sim.waitForScreen([&](const TerminalGrid& grid) { return grid.reversed() == Rows{row}; }))
-        << "after " << quoted(key) << ", highlighted: " << ::testing::PrintToString(sim.screen().reversed())
-        << "\n"
+        << "after " << standin::quoted(key)
+        << ", highlighted: " << ::testing::PrintToString(sim.screen().reversed()) << "\n"
         << sim.screen().text();
   }
   // The legend in the colours of its keys.

@@ -46,7 +46,7 @@ Script::Next StepList::next() {
   if (waitStarted < 0) waitStarted = eMainloop::Impl::realNow();
   bool timedOut = eMainloop::Impl::realNow() - waitStarted > waitLimitMs;
   if (!step.condition() && !timedOut) return Next::waiting;
-  if (timedOut) report("gave up waiting for " + step.what + "\n" + dumpScreen());
+  if (timedOut) report("gave up waiting for " + step.what + "\n" + standin::dumpScreen());
   waitStarted = -1;
   steps.pop_front();
   return Next::ran;
@@ -54,15 +54,15 @@ Script::Next StepList::next() {
 
 PluginDriver::PluginDriver(Script* script, Options options, Report report)
     : script(script), options(options), report(std::move(report)) {
-  if (options.testClock) mainloop().useTestClock();
-  mainloop().setMaxWait(options.recheckMs);
-  mainloop().setIdleHook([this] { return idle(); });
+  if (options.testClock) standin::mainloop().useTestClock();
+  standin::mainloop().setMaxWait(options.recheckMs);
+  standin::mainloop().setIdleHook([this] { return idle(); });
 }
 
 PluginDriver::~PluginDriver() {
-  mainloop().setIdleHook(nullptr);
-  mainloop().setMaxWait(-1);
-  if (options.testClock) mainloop().useRealClock();
+  standin::mainloop().setIdleHook(nullptr);
+  standin::mainloop().setMaxWait(-1);
+  if (options.testClock) standin::mainloop().useRealClock();
 }
 
 int PluginDriver::run(PluginEntry entry) {
@@ -70,16 +70,16 @@ int PluginDriver::run(PluginEntry entry) {
   closeTarget = nullptr;
   int result = entry();
   ended = true;  // nothing of the script runs after the plug-in
-  finishChildren();
+  standin::finishChildren();
   return result;
 }
 
 bool PluginDriver::idle() {
-  eWidget* top = innermostModal();
+  eWidget* top = standin::innermostModal();
   if (auto* box = dynamic_cast<eMessageBox*>(top); box && options.confirmMessageBoxes) {
-    bool firstShown = !allWindows().empty() && allWindows().front()->isVisible();
+    bool firstShown = !standin::allWindows().empty() && standin::allWindows().front()->isVisible();
     seen.push_back(SeenMessage{box->getMessage(), box->getText(), firstShown});
-    pressKey(Key::ok);
+    standin::pressKey(standin::Key::ok);
     return true;
   }
   if (!ended) {
@@ -93,23 +93,24 @@ bool PluginDriver::idle() {
 // One key a round towards closing the innermost window: OK while an input
 // field edits, since an editing field keeps every other key, else Exit.
 bool PluginDriver::closeStep() {
-  eWidget* top = innermostModal();
+  eWidget* top = standin::innermostModal();
   if (!top) return false;
   if (!std::exchange(closing, true)) {
     if (endHook) std::exchange(endHook, nullptr)();
-    if (options.windowsLeftAreAProblem) report("the script ended with windows open:\n" + dumpScreen());
+    if (options.windowsLeftAreAProblem)
+      report("the script ended with windows open:\n" + standin::dumpScreen());
   }
-  if (top != closeTarget || allWindows().size() != windowsAtClose) {
+  if (top != closeTarget || standin::allWindows().size() != windowsAtClose) {
     closeTarget = top;
-    windowsAtClose = allWindows().size();
+    windowsAtClose = standin::allWindows().size();
     closeKeys = 0;
   }
   if (++closeKeys > closeKeysPerWindow) {
-    report("a window takes neither OK nor Exit, closed as if by Exit:\n" + dumpScreen());
+    report("a window takes neither OK nor Exit, closed as if by Exit:\n" + standin::dumpScreen());
     top->close(-1);
     return true;
   }
-  pressKey(fieldEditing() ? Key::ok : Key::exit);
+  standin::pressKey(standin::fieldEditing() ? standin::Key::ok : standin::Key::exit);
   return true;
 }
 

@@ -6,7 +6,10 @@
 #include "standin/screen.h"
 
 Canvas::Canvas()
-    : w(screenWidth), h(screenHeight), pixels(std::size_t(w) * h, 0xff000000), clipRect(bounds()) {}
+    : w(standin::screenWidth),
+      h(standin::screenHeight),
+      pixels(std::size_t(w) * h, 0xff000000),
+      clipRect(bounds()) {}
 
 void Canvas::setClip(const eRect& area) { clipRect = intersect(area, bounds()); }
 

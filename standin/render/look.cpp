@@ -67,7 +67,7 @@ void paintList(Canvas& canvas, const eListBoxBase& list, const eRect& box, bool 
   int height = std::max(1, list.getItemHeight());
   int visible = std::max(1, box.height() / height);
   int current = list.getCurrentIndex();
-  int top = firstRowInView(current, visible);
+  int top = standin::firstRowInView(current, visible);
   TextPlacement placement;
   placement.vcentre = true;
   placement.indent = indent;
@@ -92,7 +92,7 @@ void paintLabel(Canvas& canvas, const eWidget& label, const eRect& box) {
 }
 
 void paintWidget(Canvas& canvas, const eWidget& widget, bool focused) {
-  eRect box = screenRect(&widget);
+  eRect box = standin::screenRect(&widget);
   if (auto* field = dynamic_cast<const eTextInputField*>(&widget)) {
     paintInputField(canvas, *field, box, focused);
   } else if (auto* check = dynamic_cast<const eCheckbox*>(&widget)) {
@@ -110,7 +110,7 @@ void paintWidget(Canvas& canvas, const eWidget& widget, bool focused) {
 }
 
 void paintWindow(Canvas& canvas, const eWidget& window, const eRect& area) {
-  eRect whole = screenRect(&window);
+  eRect whole = standin::screenRect(&window);
   if (!overlaps(whole, area)) return;
   canvas.setClip(area);
   const int border = eWindow::borderWidth;
@@ -123,11 +123,11 @@ void paintWindow(Canvas& canvas, const eWidget& window, const eRect& area) {
   placement.indent = 8;
   drawText(canvas, font(), title, window.getText(), colour("std_foreground"), placement);
 
-  eRect client(clientOrigin(&window), window.getClientSize());
+  eRect client(standin::clientOrigin(&window), window.getClientSize());
   canvas.fill(client, colour("std_background"));
   eRect clientArea = intersect(area, client);
   for (const eWidget* child : window.getChildren()) {
-    eRect box = intersect(clientArea, screenRect(child));
+    eRect box = intersect(clientArea, standin::screenRect(child));
     if (!child->isVisible() || isEmpty(box)) continue;
     canvas.setClip(box);
     paintWidget(canvas, *child, child == window.getFocus());
@@ -139,5 +139,5 @@ void paintWindow(Canvas& canvas, const eWidget& window, const eRect& area) {
 void paintScreen(Canvas& canvas, const eRect& area) {
   canvas.setClip(area);
   canvas.fill(area, 0xff000000);
-  for (const eWidget* window : shownWindows()) paintWindow(canvas, *window, area);
+  for (const eWidget* window : standin::shownWindows()) paintWindow(canvas, *window, area);
 }

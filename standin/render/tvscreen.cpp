@@ -12,11 +12,11 @@ TvScreen& tvScreen() {
 }
 
 TvScreen::TvScreen() {
-  listening = addScreenListener([this](const eRect& area) { changed(area); });
+  listening = standin::addScreenListener([this](const eRect& area) { changed(area); });
   changed(pixels.bounds());
 }
 
-TvScreen::~TvScreen() { removeScreenListener(listening); }
+TvScreen::~TvScreen() { standin::removeScreenListener(listening); }
 
 void TvScreen::changed(const eRect& area) {
   eRect grown = intersect(area, pixels.bounds());
@@ -32,7 +32,7 @@ void TvScreen::changed(const eRect& area) {
     }
   }
   damage.push_back(grown);
-  if (!pending) pending = mainloop().post([this] { update(); });
+  if (!pending) pending = standin::mainloop().post([this] { update(); });
 }
 
 bool TvScreen::update() {

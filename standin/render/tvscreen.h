@@ -32,8 +32,8 @@ class TvScreen {
 
   Canvas pixels;
   std::vector<eRect> damage;
-  int listening;       // the id of its screen listener
-  LoopHandle pending;  // the scheduled update
+  int listening;                // the id of its screen listener
+  standin::LoopHandle pending;  // the scheduled update
   Drawn drawn;
 };
 

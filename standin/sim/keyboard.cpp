@@ -5,43 +5,43 @@
 void pressPcKey(PcKey key) {
   switch (key) {
     case PcKey::up:
-      return pressKey(Key::up);
+      return standin::pressKey(standin::Key::up);
     case PcKey::down:
-      return pressKey(Key::down);
+      return standin::pressKey(standin::Key::down);
     case PcKey::left:
-      return pressKey(Key::left);
+      return standin::pressKey(standin::Key::left);
     case PcKey::right:
-      return pressKey(Key::right);
+      return standin::pressKey(standin::Key::right);
     case PcKey::enter:
-      return pressKey(Key::ok);
+      return standin::pressKey(standin::Key::ok);
     case PcKey::escape:
-      return pressKey(Key::exit);
+      return standin::pressKey(standin::Key::exit);
     case PcKey::backspace:
-      return fieldEditing() ? typeChar('\b') : pressKey(Key::exit);
+      return standin::fieldEditing() ? standin::typeChar('\b') : standin::pressKey(standin::Key::exit);
     case PcKey::f1:
-      return pressKey(Key::red);
+      return standin::pressKey(standin::Key::red);
     case PcKey::f2:
-      return pressKey(Key::green);
+      return standin::pressKey(standin::Key::green);
     case PcKey::f3:
-      return pressKey(Key::yellow);
+      return standin::pressKey(standin::Key::yellow);
     case PcKey::f4:
-      return pressKey(Key::blue);
+      return standin::pressKey(standin::Key::blue);
   }
 }
 
 void typePcChar(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   if (byte < 0x20 || byte == 0x7f) return;  // control characters are keys, not text
-  if (fieldEditing()) return typeChar(c);
+  if (standin::fieldEditing()) return standin::typeChar(c);
   switch (c) {
     case 'r':
-      return pressKey(Key::red);
+      return standin::pressKey(standin::Key::red);
     case 'g':
-      return pressKey(Key::green);
+      return standin::pressKey(standin::Key::green);
     case 'y':
-      return pressKey(Key::yellow);
+      return standin::pressKey(standin::Key::yellow);
     case 'b':
-      return pressKey(Key::blue);
+      return standin::pressKey(standin::Key::blue);
     default:
       return;
   }

@@ -18,7 +18,7 @@ LoopSignals::LoopSignals(std::initializer_list<int> signals, std::function<void(
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);  // blocked unread, they would be lost
     return;
   }
-  watch = mainloop().watchFd(fd, POLLIN, [this](short) { readAll(); });
+  watch = standin::mainloop().watchFd(fd, POLLIN, [this](short) { readAll(); });
 }
 
 LoopSignals::~LoopSignals() {

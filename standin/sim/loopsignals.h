@@ -23,7 +23,7 @@ class LoopSignals {
 
   sigset_t taken, previousMask;
   int fd;
-  LoopHandle watch;
+  standin::LoopHandle watch;
   std::function<void(int)> handler;
 };
 

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--plugin") && hasValue) {
       plugin = argv[++i];
     } else if (!std::strcmp(argv[i], "--skin") && hasValue) {
-      if (!loadSkinFile(argv[++i])) {
+      if (!standin::loadSkinFile(argv[++i])) {
         std::fprintf(stderr, "dorvane-sim: cannot use skin file %s\n", argv[i]);
         return 2;
       }

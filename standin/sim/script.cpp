@@ -13,11 +13,12 @@
 #include "standin/render/tvscreen.h"
 
 namespace {
-std::optional<Key> keyFromName(const std::string& name) {
-  static const std::map<std::string, Key> names = {
-      {"up", Key::up},         {"down", Key::down}, {"left", Key::left}, {"right", Key::right},
-      {"ok", Key::ok},         {"exit", Key::exit}, {"red", Key::red},   {"green", Key::green},
-      {"yellow", Key::yellow}, {"blue", Key::blue}};
+std::optional<standin::Key> keyFromName(const std::string& name) {
+  static const std::map<std::string, standin::Key> names = {
+      {"up", standin::Key::up},       {"down", standin::Key::down},   {"left", standin::Key::left},
+      {"right", standin::Key::right}, {"ok", standin::Key::ok},       {"exit", standin::Key::exit},
+      {"red", standin::Key::red},     {"green", standin::Key::green}, {"yellow", standin::Key::yellow},
+      {"blue", standin::Key::blue}};
   auto it = names.find(name);
   if (it == names.end()) return std::nullopt;
   return it->second;
@@ -25,7 +26,7 @@ std::optional<Key> keyFromName(const std::string& name) {
 }  // namespace
 
 ScriptInput::ScriptInput(int fd, bool interactive) : fd(fd), interactive(interactive) {
-  watch = mainloop().watchFd(fd, POLLIN, [this](short) { readMore(); });
+  watch = standin::mainloop().watchFd(fd, POLLIN, [this](short) { readMore(); });
   if (interactive)
     std::printf("keys: up down left right ok exit red green yellow blue, type TEXT, dump, screenshot FILE\n");
 }
@@ -61,14 +62,14 @@ void ScriptInput::run(const std::string& line) {
   std::string command;
   if (!(words >> command) || command[0] == '#') return;
   if (auto key = keyFromName(command)) {
-    pressKey(*key);
-    if (interactive) std::fputs(dumpScreen().c_str(), stdout);
+    standin::pressKey(*key);
+    if (interactive) std::fputs(standin::dumpScreen().c_str(), stdout);
   } else if (command == "type") {
     // Everything after "type " is typed, blanks included.
     size_t start = line.find(command) + command.size() + 1;
-    for (size_t i = start; i < line.size(); ++i) typeChar(line[i]);
+    for (size_t i = start; i < line.size(); ++i) standin::typeChar(line[i]);
   } else if (command == "backspace") {
-    typeChar('\b');
+    standin::typeChar('\b');
   } else if (command == "wait") {
     long ms = -1;
     if (!(words >> ms) || ms < 0) {
@@ -76,9 +77,9 @@ void ScriptInput::run(const std::string& line) {
       return;
     }
     waitUntil = eMainloop::Impl::realNow() + ms;
-    waitOver = mainloop().post([] {}, ms);  // wakes the loop when the wait is over
+    waitOver = standin::mainloop().post([] {}, ms);  // wakes the loop when the wait is over
   } else if (command == "dump") {
-    std::fputs(dumpScreen().c_str(), stdout);
+    std::fputs(standin::dumpScreen().c_str(), stdout);
   } else if (command == "screenshot") {
     std::string file, why;
     if (!(words >> file))

@@ -28,8 +28,8 @@ class ScriptInput : public Script {
 
   int fd;
   bool interactive;
-  LoopHandle watch;
-  LoopHandle waitOver;
+  standin::LoopHandle watch;
+  standin::LoopHandle waitOver;
   bool eof = false;
   std::string pending;
   std::deque<std::string> lines;

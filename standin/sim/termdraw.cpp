@@ -108,7 +108,7 @@ void drawList(WINDOW* target, const eListBoxBase& list, const Cells& area, bool 
   int tvRows = std::max(1, list.getSize().height() / std::max(1, list.getItemHeight()));
   int visible = std::min(tvRows, area.rows);
   int current = list.getCurrentIndex();
-  int top = firstRowInView(current, visible);
+  int top = standin::firstRowInView(current, visible);
   for (int i = top; i < std::min(list.getCount(), top + visible); ++i) {
     Cells row{area.row + i - top, area.col, 1, area.cols};
     fill(target, row, i != current ? A_NORMAL : focused ? A_REVERSE : A_UNDERLINE);
@@ -136,9 +136,10 @@ Cell drawWidget(WINDOW* target, const eWidget& widget, const Cells& area, bool f
 }
 
 Cell drawWindow(WINDOW* target, const eWidget& window, const Cells& screen) {
-  Cells frame = scaled(screenRect(&window), eSize(screenWidth, screenHeight), screen);
+  Cells frame =
+      scaled(standin::screenRect(&window), eSize(standin::screenWidth, standin::screenHeight), screen);
   if (frame.rows < 3 || frame.cols < 3) return Cell{};
-  bool modal = &window == innermostModal();
+  bool modal = &window == standin::innermostModal();
   fill(target, frame, A_NORMAL);
   wattrset(target, modal ? A_BOLD : A_NORMAL);
   mvwhline(target, frame.row, frame.col + 1, ACS_HLINE, frame.cols - 2);
@@ -177,10 +178,10 @@ Cell drawTerminalScreen(WINDOW* target) {
   werase(target);
   Cells screen{0, 0, getmaxy(target), getmaxx(target)};
   Cell cursor;
-  for (const eWidget* window : shownWindows()) {
+  for (const eWidget* window : standin::shownWindows()) {
     Cell at = drawWindow(target, *window, screen);
     // Only the window that takes the keys shows a cursor.
-    cursor = window == innermostModal() ? at : Cell{};
+    cursor = window == standin::innermostModal() ? at : Cell{};
   }
   return cursor;
 }

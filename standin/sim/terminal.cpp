@@ -158,13 +158,13 @@ TerminalScreen::TerminalScreen(SCREEN* curses)
   (void)registered;
   restore.active = true;
   catchFatalSignals();
-  listening = addScreenListener([this](const eRect&) { drawSoon(); });
-  watch = mainloop().watchFd(STDIN_FILENO, POLLIN, [this](short revents) { readKeys(revents); });
+  listening = standin::addScreenListener([this](const eRect&) { drawSoon(); });
+  watch = standin::mainloop().watchFd(STDIN_FILENO, POLLIN, [this](short revents) { readKeys(revents); });
   drawSoon();
 }
 
 TerminalScreen::~TerminalScreen() {
-  removeScreenListener(listening);
+  standin::removeScreenListener(listening);
   releaseFatalSignals();
   restore.active = false;
   endwin();
@@ -172,7 +172,7 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::drawSoon() {
-  if (!drawing) drawing = mainloop().post([this] { draw(); });
+  if (!drawing) drawing = standin::mainloop().post([this] { draw(); });
 }
 
 void TerminalScreen::draw() {
@@ -194,7 +194,7 @@ void TerminalScreen::readKeys(short revents) {
 }
 
 void TerminalScreen::readSoon() {
-  if (!reading) reading = mainloop().post([this] { readKey(); });
+  if (!reading) reading = standin::mainloop().post([this] { readKey(); });
 }
 
 // One key a round, the rest on the next: a key may open a nested modal

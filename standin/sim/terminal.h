@@ -33,7 +33,7 @@ class TerminalScreen {
 
   struct screen* curses;
   int listening;
-  LoopHandle watch;
-  LoopHandle drawing, reading;  // posted work
+  standin::LoopHandle watch;
+  standin::LoopHandle drawing, reading;  // posted work
   LoopSignals resizes;
 };

@@ -66,7 +66,7 @@ void typeUtf8(const char* text) {
 int scaleFor(int display) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
+  return std::max(1, std::min(usable.w / standin::screenWidth, usable.h / standin::screenHeight));
 }
 }  // namespace
 
@@ -82,8 +82,9 @@ std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
     return nullptr;
   }
   int scale = scaleFor(0);
-  SDL_Window* window = SDL_CreateWindow("dorvane-sim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        screenWidth * scale, screenHeight * scale, SDL_WINDOW_SHOWN);
+  SDL_Window* window =
+      SDL_CreateWindow("dorvane-sim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       standin::screenWidth * scale, standin::screenHeight * scale, SDL_WINDOW_SHOWN);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
@@ -104,7 +105,7 @@ TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scal
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_StartTextInput();  // letters come as text, which the key map sorts out
   tvScreen().onDrawn([this](const std::vector<eRect>& areas) { present(areas); });
-  watch = mainloop().watchFd(fd, POLLIN, [this](short revents) {
+  watch = standin::mainloop().watchFd(fd, POLLIN, [this](short revents) {
     if (revents & (POLLHUP | POLLERR)) {
       watch.reset();  // the display went away: the window with it
       SDL_Event quit{};
@@ -134,7 +135,7 @@ void TvWindow::pump() {
 }
 
 void TvWindow::pumpSoon() {
-  if (!pumping) pumping = mainloop().post([this] { pump(); });
+  if (!pumping) pumping = standin::mainloop().post([this] { pump(); });
 }
 
 void TvWindow::handle(const SDL_Event& event) {

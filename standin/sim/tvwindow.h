@@ -39,7 +39,7 @@ class TvWindow {
   SDL_Window* window;
   SDL_Surface* source;  // the TV screen's pixels as SDL sees them
   int scale;
-  LoopHandle watch;
-  LoopHandle pumping;  // posted work
+  standin::LoopHandle watch;
+  standin::LoopHandle pumping;  // posted work
   std::function<void()> closing;
 };
