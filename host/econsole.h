@@ -14,13 +14,12 @@ class HOST_API eConsoleAppContainer : public SigC::Object {
   eConsoleAppContainer& operator=(const eConsoleAppContainer&) = delete;
   virtual ~eConsoleAppContainer();
 
-  bool running() const;
-
   SigC::Signal1<void, eString> output;  // one chunk of standard output and error
   SigC::Signal1<void, int> exited;      // exit status, 128 + signal when killed
 
   struct Process;
 
  private:
+  friend struct Process;
   Process* process;
 };

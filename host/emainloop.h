@@ -14,9 +14,9 @@ class HOST_API eMainloop {
   virtual ~eMainloop();
 
   struct Impl;
-  Impl& impl() { return *d; }
 
  private:
+  friend struct Impl;
   Impl* d;
 };
 

@@ -16,12 +16,12 @@ class HOST_API eSkin {
   unsigned queryColor(const eString& name) const;
   bool hasDecoration(const eString& name) const;
 
-  // Values of the skin file; without one every query gives its default.
-  void setValue(const eString& name, int value) { values[name] = value; }
-  void clearValues() { values.clear(); }
+  // Where the values come from is the host's business.
+  struct Values;
 
  private:
+  friend struct Values;
   eSkin();
-  std::map<eString, int> values;
+  std::map<eString, int> values;  // without a value, a query gives its default
   std::map<eString, unsigned> colors;
 };

@@ -1,3 +1,5 @@
+#include "standin/console.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -25,6 +27,8 @@ struct eConsoleAppContainer::Process {
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   ~Process();
+
+  static const Process& of(const eConsoleAppContainer& container) { return *container.process; }
 
   bool start(const eString& command);
   size_t readChunk();
@@ -129,4 +133,6 @@ eConsoleAppContainer::~eConsoleAppContainer() {
   delete process;
 }
 
-bool eConsoleAppContainer::running() const { return process->shellRunning; }
+bool standin::isRunning(const eConsoleAppContainer& container) {
+  return eConsoleAppContainer::Process::of(container).shellRunning;
+}

@@ -255,13 +255,13 @@ eTimer::~eTimer() { stop(); }
 void eTimer::start(long msec, bool singleShot) {
   interval = msec;
   singleshot = singleShot;
-  deadline = context->impl().now() + msec;
+  deadline = eMainloop::Impl::of(*context).now() + msec;
   active = true;
-  context->impl().addTimer(this);
+  eMainloop::Impl::of(*context).addTimer(this);
 }
 
 void eTimer::stop() {
   if (!active) return;
   active = false;
-  context->impl().removeTimer(this);
+  eMainloop::Impl::of(*context).removeTimer(this);
 }

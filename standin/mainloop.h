@@ -47,6 +47,9 @@ struct eMainloop::Impl {
   // What the loop asks when nothing is ready: true when it did some work.
   using IdleHook = std::function<bool()>;
 
+  // The loop behind `loop`.
+  static Impl& of(eMainloop& loop) { return *loop.d; }
+
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -131,6 +134,6 @@ struct eMainloop::Impl {
 namespace standin {
 
 // The stand-in's loop behind eApp.
-inline eMainloop::Impl& mainloop() { return eApp->impl(); }
+inline eMainloop::Impl& mainloop() { return eMainloop::Impl::of(*eApp); }
 
 }  // namespace standin

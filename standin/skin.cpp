@@ -6,6 +6,16 @@
 
 #include "host/eskin.h"
 
+struct eSkin::Values {
+  static std::map<eString, int>& of(eSkin& skin) { return skin.values; }
+};
+
+void standin::setSkinValue(const char* name, int value) {
+  eSkin::Values::of(*eSkin::getActive())[name] = value;
+}
+
+void standin::clearSkinValues() { eSkin::Values::of(*eSkin::getActive()).clear(); }
+
 namespace {
 const std::set<eString>& decorations() {
   static const std::set<eString> names = {"eLabel", "eNumber", "eCheckBox", "eListBox", "eStatusBar"};
@@ -48,7 +58,7 @@ bool standin::loadSkinFile(const char* path) {
     int value;
     if (!(fields >> name)) continue;
     if (!(fields >> equals >> value) || equals != "=") return false;
-    eSkin::getActive()->setValue(name, value);
+    standin::setSkinValue(name.c_str(), value);
   }
   return true;
 }

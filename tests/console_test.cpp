@@ -1,3 +1,5 @@
+#include "standin/console.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -135,7 +137,7 @@ TEST(Console, ReportsOutputAndExitStatusOfEachCommand) {
   std::vector<Record> records(std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     containers.emplace_back(new eConsoleAppContainer(cases[i].command));
-    EXPECT_TRUE(containers[i]->running()) << cases[i].command;
+    EXPECT_TRUE(standin::isRunning(*containers[i])) << cases[i].command;
     listen(*containers[i], records[i]);
   }
   runUntil([&] {
@@ -149,7 +151,7 @@ TEST(Console, ReportsOutputAndExitStatusOfEachCommand) {
     EXPECT_EQ(records[i].exits, std::vector<int>{cases[i].status});
     EXPECT_EQ(records[i].output, cases[i].output);
     EXPECT_EQ(records[i].outputAtExit, records[i].output);
-    EXPECT_FALSE(containers[i]->running());
+    EXPECT_FALSE(standin::isRunning(*containers[i]));
   }
 }
 
@@ -210,7 +212,7 @@ TEST(Console, ReportsAStartFailureFromTheLoop) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
   eConsoleAppContainer container("exit 0");
   setrlimit(RLIMIT_NOFILE, &limit);
-  EXPECT_FALSE(container.running());
+  EXPECT_FALSE(standin::isRunning(container));
   Record record;
   listen(container, record);  // a report inside the constructor would be lost
   runUntil([&] { return !record.exits.empty(); });
@@ -291,7 +293,7 @@ TEST(Console, ABackgroundProcessDoesNotHoldTheEnd) {
     listen(*container, record);
     runUntil([&] { return !record.exits.empty(); });
     EXPECT_EQ(record.exits, std::vector<int>{0});
-    EXPECT_FALSE(container->running());
+    EXPECT_FALSE(standin::isRunning(*container));
     pid_t pgid = firstLineNumber(record.output);
     ASSERT_GT(pgid, 0);
     if (c.quiet) {
@@ -353,7 +355,7 @@ TEST(Console, DeletingARunningContainerEndsItsWholeGroup) {
   std::vector<pid_t> groups;
   for (std::size_t i = 0; i < std::size(commands); ++i) {
     groups.push_back(firstLineNumber(records[i].output));
-    EXPECT_TRUE(containers[i]->running()) << commands[i];
+    EXPECT_TRUE(standin::isRunning(*containers[i])) << commands[i];
     delete containers[i];
   }
   finish();

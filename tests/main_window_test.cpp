@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "host/eskin.h"
 #include "standin/screen.h"
+#include "standin/skin.h"
 #include "standin/windows.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
@@ -55,7 +55,7 @@ void expectLayout(int h) {
 // The skin's values last as long as the process: each test leaves none behind.
 class MainWindow : public ::testing::Test {
  protected:
-  void TearDown() override { eSkin::getActive()->clearValues(); }
+  void TearDown() override { standin::clearSkinValues(); }
   Session session;
 };
 
@@ -72,13 +72,13 @@ const FontCase fontCases[] = {
 
 class Layout : public SessionCase<FontCase> {
  protected:
-  void TearDown() override { eSkin::getActive()->clearValues(); }
+  void TearDown() override { standin::clearSkinValues(); }
 };
 }  // namespace
 
 // The font size changes only the height of the one-line widgets.
 TEST_P(Layout, OfEveryWidget) {
-  if (GetParam().fontSize) eSkin::getActive()->setValue("fontsize", *GetParam().fontSize);
+  if (GetParam().fontSize) standin::setSkinValue("fontsize", *GetParam().fontSize);
   Session::writeListFile(twoEntries);
   session.then([] { expectLayout(GetParam().rowHeight); }).key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/econsole.h"
+#include "standin/console.h"
 #include "standin/mainloop.h"
 #include "standin/reaper.h"
 #include "tests/processes.h"
@@ -91,7 +92,7 @@ Outcome run(const char* command, const char* step) {
   {
     eConsoleAppContainer container(command);
     EXPECT_EQ(failing, nullptr) << "the start never came to " << step;
-    EXPECT_EQ(container.running(), step == nullptr);
+    EXPECT_EQ(standin::isRunning(container), step == nullptr);
     container.output.connect([&](eString chunk) { outcome.output += chunk; });
     container.exited.connect([&](int status) { outcome.exits.push_back(status); });
     standin::LoopHandle dog =
