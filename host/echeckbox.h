@@ -9,7 +9,6 @@ class HOST_API eCheckbox : public eLabel {
   void setCheck(int checked);
   int isChecked() const { return checked; }
   int eventHandler(const eWidgetEvent& event) override;
-  const char* kindName() const override { return "eCheckbox"; }
 
  private:
   int checked;

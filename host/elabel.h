@@ -5,7 +5,6 @@
 class HOST_API eLabel : public eDecoWidget {
  public:
   explicit eLabel(eWidget* parent, int flags = 0, int takefocus = 0, const char* deco = "eLabel");
-  const char* kindName() const override { return "eLabel"; }
 };
 
 class HOST_API eStatusBar : public eLabel {
@@ -13,5 +12,4 @@ class HOST_API eStatusBar : public eLabel {
   explicit eStatusBar(eWidget* parent, const char* deco = "eStatusBar");
   // Shows what the window's focused widget has to say.
   void update(const eString& status);
-  const char* kindName() const override { return "eStatusBar"; }
 };

@@ -41,7 +41,6 @@ class HOST_API eListBoxBase : public eDecoWidget {
   int getCurrentIndex() const { return current; }
   int getItemHeight() const { return itemheight; }
   int eventHandler(const eWidgetEvent& event) override;
-  const char* kindName() const override { return "eListBox"; }
 
  protected:
   virtual void emitSelected(eListBoxEntry* entry) = 0;

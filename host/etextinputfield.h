@@ -14,7 +14,6 @@ class HOST_API eTextInputField : public eLabel {
   const eString& getEditHelpText() const { return edithelptext; }
   eString getStatusText() const override;
   int eventHandler(const eWidgetEvent& event) override;
-  const char* kindName() const override { return "eTextInputField"; }
 
   bool isEditing() const { return editing; }
   unsigned getCursor() const { return cursor; }

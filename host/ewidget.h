@@ -70,8 +70,6 @@ class HOST_API eWidget : public virtual SigC::Object {
   eWidget* getTLW();
   const std::vector<eWidget*>& getChildren() const { return children; }
   const std::map<eString, eString>& getProperties() const { return properties; }
-  // The stand-in's kind name of the widget, as dumps show it.
-  virtual const char* kindName() const { return "eWidget"; }
 
   // Delivers an event: first the filter, then the handler.
   int event(const eWidgetEvent& event);

@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "host/echeckbox.h"
+#include "host/elabel.h"
 #include "host/elistbox.h"
+#include "host/emessagebox.h"
 #include "host/etextinputfield.h"
+#include "host/ewindow.h"
 #include "standin/screen.h"
 #include "standin/windows.h"
 
@@ -39,6 +42,18 @@ std::string quoted(const std::string& bytes) {
   return out + "\"";
 }
 
+// The most derived first: a class's test also holds for what derives from it.
+const char* kindName(const eWidget& widget) {
+  if (dynamic_cast<const eTextInputField*>(&widget)) return "eTextInputField";
+  if (dynamic_cast<const eCheckbox*>(&widget)) return "eCheckbox";
+  if (dynamic_cast<const eStatusBar*>(&widget)) return "eStatusBar";
+  if (dynamic_cast<const eLabel*>(&widget)) return "eLabel";
+  if (dynamic_cast<const eListBoxBase*>(&widget)) return "eListBox";
+  if (dynamic_cast<const eMessageBox*>(&widget)) return "eMessageBox";
+  if (dynamic_cast<const eWindow*>(&widget)) return "eWindow";
+  return "eWidget";
+}
+
 namespace {
 std::string geometry(ePoint p, eSize s) {
   return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ") " + std::to_string(s.width()) + "x" +
@@ -47,7 +62,7 @@ std::string geometry(ePoint p, eSize s) {
 
 void dumpWidget(std::string& out, const eWidget* widget, bool focused) {
   out += "  ";
-  out += widget->kindName();
+  out += kindName(*widget);
   out += " " + geometry(widget->getPosition(), widget->getSize());
   if (auto* deco = dynamic_cast<const eDecoWidget*>(widget)) {
     out += " deco=" + std::string(deco->getDecoName());

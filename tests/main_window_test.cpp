@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "standin/dump.h"
 #include "standin/screen.h"
 #include "standin/skin.h"
 #include "standin/windows.h"
@@ -45,7 +46,7 @@ void expectLayout(int h) {
   ASSERT_EQ(children.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("widget " + std::to_string(i + 1));
-    EXPECT_STREQ(children[i]->kindName(), expected[i].kind);
+    EXPECT_STREQ(standin::kindName(*children[i]), expected[i].kind);
     EXPECT_EQ(children[i]->getPosition(), ePoint(expected[i].x, expected[i].y));
     EXPECT_EQ(children[i]->getSize(), eSize(expected[i].width, expected[i].height));
     EXPECT_EQ(children[i]->getText(), expected[i].text);
@@ -105,7 +106,7 @@ TEST_F(MainWindow, WidgetSettingsTextsAndDecorations) {
       ASSERT_NE(deco, nullptr);
       bool loads = dynamic_cast<eTextInputField*>(child) || dynamic_cast<eListBoxBase*>(child) ||
                    dynamic_cast<eStatusBar*>(child);
-      EXPECT_EQ(deco->hasDeco(), loads) << child->kindName() << " " << child->getText();
+      EXPECT_EQ(deco->hasDeco(), loads) << standin::kindName(*child) << " " << child->getText();
     }
     const auto& children = Session::mainWindow()->getChildren();
     const char* colours[] = {"std_dred", "std_dgreen", "std_dyellow", "std_dblue"};
@@ -163,11 +164,13 @@ TEST_F(MainWindow, MissingListFileShowsTheErrorBoxBeforeTheMainWindow) {
 TEST_F(MainWindow, ErrorBoxHidesTheMainWindowAndWaitsForOk) {
   session.holdMessageBoxes();
   session.then([] {
-    EXPECT_STREQ(Session::topWindow()->kindName(), "eMessageBox");
+    EXPECT_STREQ(standin::kindName(*Session::topWindow()), "eMessageBox");
     EXPECT_EQ(Session::topWindow()->getText(), "Error");
     EXPECT_FALSE(Session::mainWindow()->isVisible());
   });
-  session.key(standin::Key::down).then([] { EXPECT_STREQ(Session::topWindow()->kindName(), "eMessageBox"); });
+  session.key(standin::Key::down).then([] {
+    EXPECT_STREQ(standin::kindName(*Session::topWindow()), "eMessageBox");
+  });
   session.key(standin::Key::ok).then([] {
     EXPECT_EQ(Session::topWindow(), Session::mainWindow());
     EXPECT_TRUE(Session::mainWindow()->isVisible());
