@@ -16,6 +16,7 @@
 #include "host/xmltree.h"
 #include "standin/driver/driver.h"
 #include "standin/input.h"
+#include "standin/inspect.h"
 #include "standin/windows.h"
 
 namespace fs = std::filesystem;
@@ -60,11 +61,11 @@ Shown shown() {
   eListBoxBase* box = list();
   now.rows = rowTexts(box);
   mainWindow()->setFocus(box);
-  for (int i = 0; i < box->getCount(); ++i) {
+  for (int i = 0; i < standin::rowCount(*box); ++i) {
     if (i > 0) standin::pressKey(standin::Key::down);
-    now.summaries.push_back(box->getHelpText());
+    now.summaries.push_back(standin::helpText(*box));
   }
-  for (int i = 1; i < box->getCount(); ++i) standin::pressKey(standin::Key::up);
+  for (int i = 1; i < standin::rowCount(*box); ++i) standin::pressKey(standin::Key::up);
   return now;
 }
 

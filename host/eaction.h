@@ -17,9 +17,12 @@ class HOST_API eAction {
   explicit eAction(eActionMap& map) : map(&map) {}
   eAction(const eAction&) = delete;
   eAction& operator=(const eAction&) = delete;
-  eActionMap* getMap() const { return map; }
+
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
 
  private:
+  friend struct Access;
   eActionMap* map;
 };
 

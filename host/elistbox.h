@@ -35,19 +35,19 @@ class HOST_API eListBoxBase : public eDecoWidget {
   void beginAtomic();
   void endAtomic();
   void clearList();
-  int getCount() const { return static_cast<int>(rows.size()); }
-  eListBoxEntry* getEntry(int index) const { return rows.at(index); }
-  eListBoxEntry* getCurrent() const;
-  int getCurrentIndex() const { return current; }
-  int getItemHeight() const { return itemheight; }
   int eventHandler(const eWidgetEvent& event) override;
+
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
 
  protected:
   virtual void emitSelected(eListBoxEntry* entry) = 0;
   virtual void emitSelChanged(eListBoxEntry* entry) = 0;
 
  private:
+  friend struct Access;
   friend class eListBoxEntryText;
+  eListBoxEntry* getCurrent() const;
   void append(eListBoxEntry* entry);
   void moveHighlight(int index);
   void reportIfChanged();

@@ -9,9 +9,12 @@ class HOST_API eMessageBox : public eWindow {
  public:
   eMessageBox(eString message, eString caption, int flags = 129, int def = 1, int timeout = 0);
   int eventHandler(const eWidgetEvent& event) override;
-  const eString& getMessage() const { return message; }
+
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
 
  private:
+  friend struct Access;
   eString message;
   eLabel* text;
 };

@@ -11,16 +11,14 @@ class HOST_API eTextInputField : public eLabel {
   eTextInputField(eWidget* parent, eLabel* descr = nullptr, eTextInputFieldHelpWidget* hlp = nullptr,
                   const char* deco = "eNumber");
   void setEditHelpText(const eString& help);
-  const eString& getEditHelpText() const { return edithelptext; }
   eString getStatusText() const override;
   int eventHandler(const eWidgetEvent& event) override;
 
-  bool isEditing() const { return editing; }
-  unsigned getCursor() const { return cursor; }
-  bool isUpperCase() const { return upper; }
-  eLabel* getDescr() const { return descr; }
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
 
  private:
+  friend struct Access;
   void setEditing(bool on);
 
   eLabel* descr;

@@ -37,7 +37,6 @@ class HOST_API eWidget : public virtual SigC::Object {
 
   void show();
   void hide();
-  bool isVisible() const { return shown; }
 
   // Runs a modal loop until close() is called on this widget.
   int exec();
@@ -46,7 +45,6 @@ class HOST_API eWidget : public virtual SigC::Object {
   void setText(const eString& text);
   const eString& getText() const { return text; }
   void setHelpText(const eString& help);
-  const eString& getHelpText() const { return helptext; }
   // The text the status bar shows while this widget has the focus.
   virtual eString getStatusText() const { return helptext; }
 
@@ -54,27 +52,19 @@ class HOST_API eWidget : public virtual SigC::Object {
   void resize(const eSize& size);
   void cmove(const ePoint& clientPosition);
   void cresize(const eSize& clientSize);
-  ePoint getPosition() const { return position; }
-  eSize getSize() const { return size; }
-  const eRect& getClientRect() const { return clientrect; }
   eSize getClientSize() const { return clientrect.size(); }
 
   // On a window: moves the focus to one of its widgets.
   void setFocus(eWidget* widget);
-  eWidget* getFocus() const { return focus; }
-  bool takesFocus() const { return takefocus != 0; }
   void addActionMap(eActionMap* map);
-  const std::vector<eActionMap*>& getActionMaps() const { return actionmaps; }
-
-  eWidget* getParent() const { return parent; }
-  eWidget* getTLW();
-  const std::vector<eWidget*>& getChildren() const { return children; }
-  const std::map<eString, eString>& getProperties() const { return properties; }
 
   // Delivers an event: first the filter, then the handler.
   int event(const eWidgetEvent& event);
   // Tells the status bars of this widget's window that what they show changed.
   void statusChanged();
+
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
 
  protected:
   void setClientRect(const eRect& rect) { clientrect = rect; }
@@ -82,6 +72,9 @@ class HOST_API eWidget : public virtual SigC::Object {
   void focusNext(int direction);
 
  private:
+  friend struct Access;
+  eWidget* getTLW();
+
   eWidget* parent;
   std::vector<eWidget*> children;
   std::vector<eActionMap*> actionmaps;
@@ -100,10 +93,12 @@ class HOST_API eDecoWidget : public eWidget {
  public:
   eDecoWidget(eWidget* parent, int takefocus, const char* deco);
   void loadDeco();
-  const eString& getDecoName() const { return deco; }
-  bool hasDeco() const { return decoLoaded; }
+
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
 
  private:
+  friend struct Access;
   eString deco;
   bool decoLoaded = false;
 };

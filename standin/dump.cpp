@@ -8,6 +8,7 @@
 #include "host/emessagebox.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
+#include "standin/inspect.h"
 #include "standin/screen.h"
 #include "standin/windows.h"
 
@@ -63,32 +64,33 @@ std::string geometry(ePoint p, eSize s) {
 void dumpWidget(std::string& out, const eWidget* widget, bool focused) {
   out += "  ";
   out += kindName(*widget);
-  out += " " + geometry(widget->getPosition(), widget->getSize());
+  out += " " + geometry(standin::position(*widget), standin::size(*widget));
   if (auto* deco = dynamic_cast<const eDecoWidget*>(widget)) {
-    out += " deco=" + std::string(deco->getDecoName());
-    if (deco->hasDeco()) out += "(loaded)";
+    out += " deco=" + std::string(standin::decoName(*deco));
+    if (standin::hasDeco(*deco)) out += "(loaded)";
   }
   out += " text=" + quoted(widget->getText());
-  if (!widget->getHelpText().empty()) out += " help=" + quoted(widget->getHelpText());
-  for (const auto& property : widget->getProperties())
+  if (!standin::helpText(*widget).empty()) out += " help=" + quoted(standin::helpText(*widget));
+  for (const auto& property : standin::properties(*widget))
     out += " " + property.first + "=" + quoted(property.second);
   if (auto* field = dynamic_cast<const eTextInputField*>(widget)) {
-    out += " edithelp=" + quoted(field->getEditHelpText());
-    if (field->isEditing())
-      out += " editing cursor=" + std::to_string(field->getCursor()) + (field->isUpperCase() ? " upper" : "");
+    out += " edithelp=" + quoted(standin::editHelpText(*field));
+    if (standin::isEditing(*field))
+      out += " editing cursor=" + std::to_string(standin::cursor(*field)) +
+             (standin::isUpperCase(*field) ? " upper" : "");
   }
   if (auto* box = dynamic_cast<const eCheckbox*>(widget)) out += " check=" + std::to_string(box->isChecked());
   if (auto* list = dynamic_cast<const eListBoxBase*>(widget))
-    out +=
-        " rows=" + std::to_string(list->getCount()) + " rowheight=" + std::to_string(list->getItemHeight());
+    out += " rows=" + std::to_string(standin::rowCount(*list)) +
+           " rowheight=" + std::to_string(standin::itemHeight(*list));
   if (focused) out += " focus";
   out += "\n";
   if (auto* list = dynamic_cast<const eListBoxBase*>(widget)) {
-    for (int i = 0; i < list->getCount(); ++i) {
-      auto* row = dynamic_cast<const eListBoxEntryText*>(list->getEntry(i));
+    for (int i = 0; i < standin::rowCount(*list); ++i) {
+      auto* row = dynamic_cast<const eListBoxEntryText*>(standin::row(*list, i));
       out += "    row " + std::to_string(i) + " key=" + std::to_string(row ? row->getKey() : 0) +
              " text=" + quoted(row ? row->getText() : "");
-      if (i == list->getCurrentIndex()) out += " highlight";
+      if (i == standin::currentIndex(*list)) out += " highlight";
       out += "\n";
     }
   }
@@ -102,8 +104,8 @@ std::string dumpScreen() {
            geometry(clientOrigin(window), window->getClientSize());
     if (window == innermostModal()) out += " modal";
     out += "\n";
-    for (const eWidget* child : window->getChildren())
-      if (child->isVisible()) dumpWidget(out, child, child == window->getFocus());
+    for (const eWidget* child : standin::children(*window))
+      if (standin::isVisible(*child)) dumpWidget(out, child, child == standin::focus(*window));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
+#include "standin/inspect.h"
 #include "standin/windows.h"
 
 namespace standin {
@@ -37,9 +38,9 @@ const eAction* actionOf(Key key) {
 namespace {
 // Every window takes the cursor actions; other maps only once added.
 bool windowTakes(eWidget* window, const eAction* action) {
-  const auto& maps = window->getActionMaps();
-  return action->getMap() == &i_cursorActions->map ||
-         std::find(maps.begin(), maps.end(), action->getMap()) != maps.end();
+  const auto& maps = standin::actionMaps(*window);
+  return standin::actionMap(*action) == &i_cursorActions->map ||
+         std::find(maps.begin(), maps.end(), standin::actionMap(*action)) != maps.end();
 }
 }  // namespace
 
@@ -48,20 +49,20 @@ void pressKey(Key key) {
   if (!window) return;
   const eAction* action = actionOf(key);
   eWidgetEvent event(eWidgetEvent::evtAction, action);
-  if (eWidget* focus = window->getFocus(); focus && focus->event(event)) return;
+  if (eWidget* focus = standin::focus(*window); focus && focus->event(event)) return;
   if (windowTakes(window, action)) window->event(event);
 }
 
 void typeChar(char c) {
   eWidget* window = innermostModal();
-  if (!window || !window->getFocus()) return;
-  window->getFocus()->event(eWidgetEvent(eWidgetEvent::evtKey, static_cast<unsigned char>(c)));
+  if (!window || !standin::focus(*window)) return;
+  standin::focus(*window)->event(eWidgetEvent(eWidgetEvent::evtKey, static_cast<unsigned char>(c)));
 }
 
 bool fieldEditing() {
   eWidget* window = innermostModal();
-  auto* field = window ? dynamic_cast<eTextInputField*>(window->getFocus()) : nullptr;
-  return field && field->isEditing();
+  auto* field = window ? dynamic_cast<eTextInputField*>(standin::focus(*window)) : nullptr;
+  return field && standin::isEditing(*field);
 }
 
 }  // namespace standin

@@ -27,7 +27,7 @@ void eListBoxBase::beginAtomic() { ++atomic; }
 void eListBoxBase::endAtomic() {
   if (atomic > 0 && --atomic == 0) {
     // The highlight keeps its position, on the last row at most.
-    current = std::min<int>(std::max(current, 0), getCount() - 1);
+    current = std::min<int>(std::max(current, 0), static_cast<int>(rows.size()) - 1);
     standin::widgetChanged(this);
     reportIfChanged();
   }
@@ -75,7 +75,7 @@ int eListBoxBase::eventHandler(const eWidgetEvent& event) {
     return 1;
   }
   if (event.action == &i_cursorActions->down) {
-    if (current < 0 || current + 1 >= getCount()) return 0;
+    if (current < 0 || current + 1 >= static_cast<int>(rows.size())) return 0;
     moveHighlight(current + 1);
     return 1;
   }

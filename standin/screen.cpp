@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/ewidget.h"
+#include "standin/inspect.h"
 
 namespace standin {
 
@@ -19,25 +20,26 @@ Listeners& listeners() {
 }
 
 bool onScreen(const eWidget* widget) {
-  for (; widget; widget = widget->getParent())
-    if (!widget->isVisible()) return false;
+  for (; widget; widget = standin::parent(*widget))
+    if (!standin::isVisible(*widget)) return false;
   return true;
 }
 }  // namespace
 
 // Positions are in the parent's client area; a window's are on the screen.
 eRect screenRect(const eWidget* widget) {
-  ePoint position = widget->getPosition();
-  if (const eWidget* parent = widget->getParent()) {
+  ePoint position = standin::position(*widget);
+  if (const eWidget* parent = standin::parent(*widget)) {
     ePoint origin = clientOrigin(parent);
     position = ePoint(origin.x() + position.x(), origin.y() + position.y());
   }
-  return eRect(position, widget->getSize());
+  return eRect(position, standin::size(*widget));
 }
 
 ePoint clientOrigin(const eWidget* widget) {
   ePoint corner = screenRect(widget).topLeft();
-  return ePoint(corner.x() + widget->getClientRect().left(), corner.y() + widget->getClientRect().top());
+  return ePoint(corner.x() + standin::clientRect(*widget).left(),
+                corner.y() + standin::clientRect(*widget).top());
 }
 
 void widgetChanged(const eWidget* widget) {

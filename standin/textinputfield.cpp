@@ -12,7 +12,7 @@ void eTextInputField::setEditHelpText(const eString& help) {
   if (editing) statusChanged();
 }
 
-eString eTextInputField::getStatusText() const { return editing ? edithelptext : getHelpText(); }
+eString eTextInputField::getStatusText() const { return editing ? edithelptext : eWidget::getStatusText(); }
 
 void eTextInputField::setEditing(bool on) {
   editing = on;

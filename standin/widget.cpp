@@ -135,7 +135,7 @@ void eWidget::statusChanged() {
 void eWidget::focusNext(int direction) {
   std::vector<eWidget*> focusable;
   for (eWidget* child : children)
-    if (child->takesFocus() && child->isVisible()) focusable.push_back(child);
+    if (child->takefocus && child->shown) focusable.push_back(child);
   auto it = std::find(focusable.begin(), focusable.end(), focus);
   if (it == focusable.end()) {
     if (!focusable.empty()) setFocus(focusable.front());

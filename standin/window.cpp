@@ -1,5 +1,6 @@
 #include "host/eaction.h"
 #include "host/ewindow.h"
+#include "standin/inspect.h"
 
 eWindow::eWindow(int takefocus) : eWidget(nullptr, takefocus) { recalcClientRect(); }
 
@@ -9,7 +10,7 @@ void eWindow::willShow() {}
 void eWindow::willHide() {}
 
 void eWindow::recalcClientRect() {
-  eSize whole = getSize();
+  eSize whole = standin::size(*this);
   setClientRect(eRect(ePoint(borderWidth, titleBarHeight),
                       eSize(whole.width() - 2 * borderWidth, whole.height() - titleBarHeight - borderWidth)));
 }

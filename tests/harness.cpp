@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/elabel.h"
+#include "standin/inspect.h"
 #include "standin/mainloop.h"
 #include "standin/windows.h"
 
@@ -112,8 +113,8 @@ std::vector<std::string> Session::rows(eWidget* window) { return rowTexts(list(w
 std::vector<int> Session::rowKeys() {
   std::vector<int> keys;
   eListBoxBase* box = list();
-  for (int i = 0; box && i < box->getCount(); ++i)
-    keys.push_back(static_cast<eListBoxEntryText*>(box->getEntry(i))->getKey());
+  for (int i = 0; box && i < standin::rowCount(*box); ++i)
+    keys.push_back(static_cast<eListBoxEntryText*>(standin::row(*box, i))->getKey());
   return keys;
 }
 
@@ -126,4 +127,4 @@ std::string Session::statusText() {
   return bars.empty() ? "" : bars.front()->getText();
 }
 
-eWidget* Session::focus() { return mainWindow() ? mainWindow()->getFocus() : nullptr; }
+eWidget* Session::focus() { return mainWindow() ? standin::focus(*mainWindow()) : nullptr; }

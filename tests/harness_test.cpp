@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ewindow.h"
+#include "standin/inspect.h"
 
 namespace {
 // The failures that `session.run()` reports, caught before they reach the
@@ -42,7 +43,7 @@ TEST_F(Harness, ScriptEndingWhileAFieldEditsClosesTheWindowsAndFails) {
   session.then([] { Session::mainWindow()->setFocus(Session::commandField()); })
       .key(standin::Key::ok)
       .type("date")
-      .then([] { EXPECT_TRUE(Session::commandField()->isEditing()); });
+      .then([] { EXPECT_TRUE(standin::isEditing(*Session::commandField())); });
   int result = -1;
   std::vector<std::string> failures = failuresOfRun(session, result);
   ASSERT_EQ(failures.size(), 1u);

@@ -12,6 +12,7 @@
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
 #include "standin/input.h"
+#include "standin/inspect.h"
 #include "standin/mainloop.h"
 #include "standin/windows.h"
 #include "tests/interrupts.h"
@@ -152,17 +153,17 @@ TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
   new eListBoxEntryText(list, "b", 1);
   std::vector<int> changes;
   list->selchanged.connect([&](eListBoxEntryText* row) { changes.push_back(row ? row->getKey() : -1); });
-  EXPECT_EQ(window.getFocus(), field);  // the first widget that takes the focus
+  EXPECT_EQ(standin::focus(window), field);  // the first widget that takes the focus
 
   standin::LoopHandle keys = standin::mainloop().post([&] {
     standin::pressKey(standin::Key::down);  // the field does not take it: the focus moves on
-    EXPECT_EQ(window.getFocus(), list);
+    EXPECT_EQ(standin::focus(window), list);
     standin::pressKey(standin::Key::down);
     standin::pressKey(standin::Key::down);  // at the last row: the window has nothing further down
-    EXPECT_EQ(list->getCurrentIndex(), 1);
+    EXPECT_EQ(standin::currentIndex(*list), 1);
     standin::pressKey(standin::Key::up);
     standin::pressKey(standin::Key::up);  // past the first row: back to the field
-    EXPECT_EQ(window.getFocus(), field);
+    EXPECT_EQ(standin::focus(window), field);
     standin::pressKey(standin::Key::ok);
     standin::typeChar('l');
     standin::pressKey(standin::Key::yellow);  // upper case from here
@@ -170,7 +171,7 @@ TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
     standin::pressKey(standin::Key::left);
     standin::typeChar('x');
     standin::pressKey(standin::Key::exit);  // an editing field keeps every key
-    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(standin::isEditing(*field));
     standin::pressKey(standin::Key::ok);
     EXPECT_EQ(field->getText(), "lXS");
     standin::pressKey(standin::Key::exit);
@@ -198,7 +199,7 @@ TEST_F(Loop, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
     standin::pressKey(standin::Key::exit);
   });
   window.exec();
-  EXPECT_EQ(list->getCurrentIndex(), 2);
+  EXPECT_EQ(standin::currentIndex(*list), 2);
   reports.clear();
   fill(3);  // same position, new rows
   fill(2);  // clamped to the last row

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "standin/dump.h"
+#include "standin/inspect.h"
 #include "standin/screen.h"
 #include "standin/skin.h"
 #include "standin/windows.h"
@@ -41,14 +42,14 @@ void expectLayout(int h) {
   EXPECT_EQ(window->getText(), "Dorvane v1.0.5 by Tavrik");
   EXPECT_EQ(standin::clientOrigin(window), ePoint(130, 100));
   EXPECT_EQ(window->getClientSize(), eSize(460, 410));
-  const auto& children = window->getChildren();
+  const auto& children = standin::children(*window);
   auto expected = layout(h);
   ASSERT_EQ(children.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("widget " + std::to_string(i + 1));
     EXPECT_STREQ(standin::kindName(*children[i]), expected[i].kind);
-    EXPECT_EQ(children[i]->getPosition(), ePoint(expected[i].x, expected[i].y));
-    EXPECT_EQ(children[i]->getSize(), eSize(expected[i].width, expected[i].height));
+    EXPECT_EQ(standin::position(*children[i]), ePoint(expected[i].x, expected[i].y));
+    EXPECT_EQ(standin::size(*children[i]), eSize(expected[i].width, expected[i].height));
     EXPECT_EQ(children[i]->getText(), expected[i].text);
   }
 }
@@ -93,32 +94,32 @@ TEST_F(MainWindow, WidgetSettingsTextsAndDecorations) {
   session.then([] {
     auto fields = widgetsOf<eTextInputField>(Session::mainWindow());
     ASSERT_EQ(fields.size(), 2u);
-    EXPECT_EQ(fields[0]->getHelpText(), "press ok to edit command");
-    EXPECT_EQ(fields[0]->getEditHelpText(), "Entering command (Yellow a>A)");
-    EXPECT_EQ(fields[1]->getHelpText(), "description for command (optional)");
-    EXPECT_EQ(fields[1]->getEditHelpText(), "Entering description (Yellow a>A)");
-    EXPECT_EQ(fields[0]->getDescr()->getText(), "Command:");
-    EXPECT_EQ(fields[1]->getDescr()->getText(), "Description:");
+    EXPECT_EQ(standin::helpText(*fields[0]), "press ok to edit command");
+    EXPECT_EQ(standin::editHelpText(*fields[0]), "Entering command (Yellow a>A)");
+    EXPECT_EQ(standin::helpText(*fields[1]), "description for command (optional)");
+    EXPECT_EQ(standin::editHelpText(*fields[1]), "Entering description (Yellow a>A)");
+    EXPECT_EQ(standin::descr(*fields[0])->getText(), "Command:");
+    EXPECT_EQ(standin::descr(*fields[1])->getText(), "Description:");
 
     // Decorations are loaded on the input fields, the list and the status bar only.
-    for (eWidget* child : Session::mainWindow()->getChildren()) {
+    for (eWidget* child : standin::children(*Session::mainWindow())) {
       auto* deco = dynamic_cast<eDecoWidget*>(child);
       ASSERT_NE(deco, nullptr);
       bool loads = dynamic_cast<eTextInputField*>(child) || dynamic_cast<eListBoxBase*>(child) ||
                    dynamic_cast<eStatusBar*>(child);
-      EXPECT_EQ(deco->hasDeco(), loads) << standin::kindName(*child) << " " << child->getText();
+      EXPECT_EQ(standin::hasDeco(*deco), loads) << standin::kindName(*child) << " " << child->getText();
     }
-    const auto& children = Session::mainWindow()->getChildren();
+    const auto& children = standin::children(*Session::mainWindow());
     const char* colours[] = {"std_dred", "std_dgreen", "std_dyellow", "std_dblue"};
     for (int i = 0; i < 4; ++i) {
       std::map<eString, eString> properties = {
           {"align", "center"}, {"vcenter", ""}, {"backgroundColor", colours[i]}};
-      EXPECT_EQ(children[6 + i]->getProperties(), properties);
+      EXPECT_EQ(standin::properties(*children[6 + i]), properties);
     }
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(children[i]->getProperties().empty());
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(standin::properties(*children[i]).empty());
     EXPECT_EQ(Session::checkbox()->isChecked(), 0);
     // List rows are as high as the host's text rows, not as the form's rows.
-    EXPECT_EQ(Session::list()->getItemHeight(), eListBoxEntryText::getEntryHeight());
+    EXPECT_EQ(standin::itemHeight(*Session::list()), eListBoxEntryText::getEntryHeight());
     EXPECT_NE(eListBoxEntryText::getEntryHeight(), 30);
   });
   session.key(standin::Key::exit);
@@ -129,10 +130,10 @@ TEST_F(MainWindow, TheListHasTheFocusAndTheStatusBarFollowsTheHighlight) {
   Session::writeListFile(twoEntries);
   session.then([] {
     EXPECT_EQ(Session::focus(), Session::list());
-    EXPECT_EQ(Session::list()->getCurrentIndex(), 0);
+    EXPECT_EQ(standin::currentIndex(*Session::list()), 0);
   });
   session.key(standin::Key::down).then([] {
-    EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
+    EXPECT_EQ(standin::currentIndex(*Session::list()), 1);
     EXPECT_EQ(Session::statusText(), "Command: ls -l /tmp\nshow messages: true");
   });
   session.key(standin::Key::up).then([] {
@@ -149,7 +150,7 @@ TEST_F(MainWindow, TheListHasTheFocusAndTheStatusBarFollowsTheHighlight) {
 
 TEST_F(MainWindow, MissingListFileShowsTheErrorBoxBeforeTheMainWindow) {
   session.then([] {
-    EXPECT_TRUE(Session::mainWindow()->isVisible());
+    EXPECT_TRUE(standin::isVisible(*Session::mainWindow()));
     EXPECT_TRUE(Session::rows().empty());
     EXPECT_EQ(standin::shownWindows().size(), 1u);
   });
@@ -166,14 +167,14 @@ TEST_F(MainWindow, ErrorBoxHidesTheMainWindowAndWaitsForOk) {
   session.then([] {
     EXPECT_STREQ(standin::kindName(*Session::topWindow()), "eMessageBox");
     EXPECT_EQ(Session::topWindow()->getText(), "Error");
-    EXPECT_FALSE(Session::mainWindow()->isVisible());
+    EXPECT_FALSE(standin::isVisible(*Session::mainWindow()));
   });
   session.key(standin::Key::down).then([] {
     EXPECT_STREQ(standin::kindName(*Session::topWindow()), "eMessageBox");
   });
   session.key(standin::Key::ok).then([] {
     EXPECT_EQ(Session::topWindow(), Session::mainWindow());
-    EXPECT_TRUE(Session::mainWindow()->isVisible());
+    EXPECT_TRUE(standin::isVisible(*Session::mainWindow()));
   });
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "standin/inspect.h"
 #include "standin/screen.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
@@ -88,12 +89,12 @@ TEST_P(RunOutput, WindowShowsTheHeaderAndTheOutput) {
   std::vector<std::string> rows;
   session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
     rows = Session::rows(Session::topWindow());
-    EXPECT_FALSE(Session::mainWindow()->isVisible());
+    EXPECT_FALSE(standin::isVisible(*Session::mainWindow()));
     EXPECT_FALSE(Session::exists(Session::captureFile));  // read, then deleted
   });
   session.key(standin::Key::exit).then([] {
     EXPECT_EQ(Session::topWindow(), Session::mainWindow());
-    EXPECT_TRUE(Session::mainWindow()->isVisible());
+    EXPECT_TRUE(standin::isVisible(*Session::mainWindow()));
     EXPECT_EQ(Session::focus(), Session::list());
   });
   session.key(standin::Key::exit);
@@ -113,12 +114,12 @@ TEST_F(Run, OutputWindowLayout) {
     EXPECT_EQ(window->getClientSize(), eSize(580, 450));
     eListBoxBase* list = Session::list(window);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->getPosition(), ePoint(10, 10));
-    EXPECT_EQ(list->getSize(), eSize(560, 430));
-    EXPECT_EQ(list->getItemHeight(), eListBoxEntryText::getEntryHeight());
-    ASSERT_EQ(list->getCount(), 2);
-    for (int i = 0; i < list->getCount(); ++i)
-      EXPECT_EQ(static_cast<eListBoxEntryText*>(list->getEntry(i))->getKey(), 0);
+    EXPECT_EQ(standin::position(*list), ePoint(10, 10));
+    EXPECT_EQ(standin::size(*list), eSize(560, 430));
+    EXPECT_EQ(standin::itemHeight(*list), eListBoxEntryText::getEntryHeight());
+    ASSERT_EQ(standin::rowCount(*list), 2);
+    for (int i = 0; i < standin::rowCount(*list); ++i)
+      EXPECT_EQ(static_cast<eListBoxEntryText*>(standin::row(*list, i))->getKey(), 0);
   });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
@@ -184,7 +185,7 @@ TEST_F(Run, OkDuringARunDoesNothing) {
       .key(standin::Key::down)
       .key(standin::Key::ok)
       .then([] {
-        EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
+        EXPECT_EQ(standin::currentIndex(*Session::list()), 1);
         EXPECT_FALSE(outputWindowOpen());
       })
       // The time-out stays due 5000 ms after the first start.
@@ -204,7 +205,7 @@ TEST_F(Run, OkDuringARunDoesNothing) {
 TEST_F(Run, MovingTheHighlightDuringARunKeepsHowItEnds) {
   writeList({{"echo shown; sleep 100", true}, {"sleep 100", false}});
   session.key(standin::Key::ok).key(standin::Key::down).then([] {
-    EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
+    EXPECT_EQ(standin::currentIndex(*Session::list()), 1);
   });
   session.advance(5000).waitFor(outputWindowOpen, "the first entry's output").key(standin::Key::exit);
   session.then([] { EXPECT_EQ(Session::statusText(), "Command: sleep 100\nshow messages: false"); });

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "host/elistbox.h"
+#include "standin/inspect.h"
 #include "tests/edit_steps.h"
 
 using namespace edit;
@@ -357,7 +358,7 @@ TEST_F(Save, BlueAfterRedAppends) {
 TEST_F(Save, GreenAfterDeletingTheLastEntryEditsTheHighlightedOne) {
   Session::writeListFile(threeEntries);
   session.keys({standin::Key::down, standin::Key::down, standin::Key::red, standin::Key::green}).then([] {
-    EXPECT_EQ(Session::list()->getCurrentIndex(), 1);
+    EXPECT_EQ(standin::currentIndex(*Session::list()), 1);
     EXPECT_EQ(form(), (Form{"echo 2", "Two", 0}));
   });
   session.key(standin::Key::exit);

@@ -12,6 +12,7 @@
 
 #include "host/eskin.h"
 #include "host/xmltree.h"
+#include "standin/inspect.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
 #include "tests/harness.h"
@@ -189,7 +190,7 @@ TEST_F(Screen, HighlightShowsOnTheRowThatKeysMovedItTo) {
       .keys({standin::Key::down, standin::Key::down, standin::Key::down, standin::Key::down,
              standin::Key::down})
       .then([] {
-        ASSERT_EQ(Session::list()->getCurrentIndex(), 6);
+        ASSERT_EQ(standin::currentIndex(*Session::list()), 6);
         Picture shot = screenshot();
         EXPECT_EQ(rowColour(shot, 0), skin("std_highlight"));
         for (int row = 1; row < 6; ++row) EXPECT_EQ(rowColour(shot, row), skin("std_input")) << "row " << row;

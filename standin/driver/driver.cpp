@@ -7,6 +7,7 @@
 #include "host/emessagebox.h"
 #include "standin/dump.h"
 #include "standin/input.h"
+#include "standin/inspect.h"
 #include "standin/mainloop.h"
 #include "standin/reaper.h"
 #include "standin/windows.h"
@@ -77,8 +78,8 @@ int PluginDriver::run(PluginEntry entry) {
 bool PluginDriver::idle() {
   eWidget* top = standin::innermostModal();
   if (auto* box = dynamic_cast<eMessageBox*>(top); box && options.confirmMessageBoxes) {
-    bool firstShown = !standin::allWindows().empty() && standin::allWindows().front()->isVisible();
-    seen.push_back(SeenMessage{box->getMessage(), box->getText(), firstShown});
+    bool firstShown = !standin::allWindows().empty() && standin::isVisible(*standin::allWindows().front());
+    seen.push_back(SeenMessage{standin::message(*box), box->getText(), firstShown});
     standin::pressKey(standin::Key::ok);
     return true;
   }
@@ -116,7 +117,7 @@ bool PluginDriver::closeStep() {
 
 std::vector<std::string> rowTexts(eListBoxBase* list) {
   std::vector<std::string> texts;
-  for (int i = 0; list && i < list->getCount(); ++i)
-    texts.push_back(static_cast<eListBoxEntryText*>(list->getEntry(i))->getText());
+  for (int i = 0; list && i < standin::rowCount(*list); ++i)
+    texts.push_back(static_cast<eListBoxEntryText*>(standin::row(*list, i))->getText());
   return texts;
 }

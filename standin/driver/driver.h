@@ -13,6 +13,7 @@
 
 #include "host/elistbox.h"
 #include "host/plugin.h"
+#include "standin/inspect.h"
 
 class eWidget;
 
@@ -109,7 +110,7 @@ template <class W>
 std::vector<W*> widgetsOf(eWidget* window) {
   std::vector<W*> found;
   if (window)
-    for (eWidget* child : window->getChildren())
+    for (eWidget* child : standin::children(*window))
       if (auto* widget = dynamic_cast<W*>(child)) found.push_back(widget);
   return found;
 }

@@ -7,6 +7,7 @@
 #include "host/eskin.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
+#include "standin/inspect.h"
 #include "standin/render/canvas.h"
 #include "standin/render/font.h"
 #include "standin/render/rect.h"
@@ -26,10 +27,12 @@ eRect inset(const eRect& r, int by) {
 }
 
 void paintInputField(Canvas& canvas, const eTextInputField& field, const eRect& box, bool focused) {
-  canvas.fill(box, colour(field.isEditing() ? "std_editing" : focused ? "std_highlight" : "std_input"));
+  canvas.fill(box, colour(standin::isEditing(field) ? "std_editing"
+                          : focused                 ? "std_highlight"
+                                                    : "std_input"));
   const Font& f = font();
   std::string text = printableBytes(field.getText());
-  std::string before = printableBytes(field.getText().substr(0, field.getCursor()));
+  std::string before = printableBytes(field.getText().substr(0, standin::cursor(field)));
   // The text slides left so that the cursor stays in the box.
   int cursorX = indent + f.width(before);
   int shift = std::max(0, cursorX - (box.width() - indent));
@@ -40,10 +43,10 @@ void paintInputField(Canvas& canvas, const eTextInputField& field, const eRect& 
   eRect saved = canvas.clip();
   canvas.setClip(intersect(saved, box));
   drawText(canvas, f, moved, text, colour("std_foreground"), placement);
-  if (field.isEditing()) {
+  if (standin::isEditing(field)) {
     int height = std::min(f.lineHeight(), box.height());
     eRect cursor(ePoint(box.left() + cursorX - shift, box.top() + (box.height() - height) / 2),
-                 eSize(field.isUpperCase() ? 4 : 2, height));
+                 eSize(standin::isUpperCase(field) ? 4 : 2, height));
     canvas.fill(cursor, colour("std_cursor"));
   }
   canvas.setClip(saved);
@@ -64,24 +67,24 @@ void paintCheckbox(Canvas& canvas, const eCheckbox& box, const eRect& area, bool
 
 void paintList(Canvas& canvas, const eListBoxBase& list, const eRect& box, bool focused) {
   canvas.fill(box, colour("std_input"));
-  int height = std::max(1, list.getItemHeight());
+  int height = std::max(1, standin::itemHeight(list));
   int visible = std::max(1, box.height() / height);
-  int current = list.getCurrentIndex();
+  int current = standin::currentIndex(list);
   int top = standin::firstRowInView(current, visible);
   TextPlacement placement;
   placement.vcentre = true;
   placement.indent = indent;
-  for (int i = top; i < std::min(list.getCount(), top + visible); ++i) {
+  for (int i = top; i < std::min(standin::rowCount(list), top + visible); ++i) {
     eRect row(ePoint(box.left(), box.top() + (i - top) * height), eSize(box.width(), height));
     if (i == current) canvas.fill(row, colour(focused ? "std_highlight" : "std_lowlight"));
-    auto* entry = dynamic_cast<const eListBoxEntryText*>(list.getEntry(i));
+    auto* entry = dynamic_cast<const eListBoxEntryText*>(standin::row(list, i));
     if (entry)
       drawText(canvas, font(), row, printableBytes(entry->getText()), colour("std_foreground"), placement);
   }
 }
 
 void paintLabel(Canvas& canvas, const eWidget& label, const eRect& box) {
-  const auto& properties = label.getProperties();
+  const auto& properties = standin::properties(label);
   auto background = properties.find("backgroundColor");
   if (background != properties.end()) canvas.fill(box, colour(background->second.c_str()));
   auto align = properties.find("align");
@@ -126,11 +129,11 @@ void paintWindow(Canvas& canvas, const eWidget& window, const eRect& area) {
   eRect client(standin::clientOrigin(&window), window.getClientSize());
   canvas.fill(client, colour("std_background"));
   eRect clientArea = intersect(area, client);
-  for (const eWidget* child : window.getChildren()) {
+  for (const eWidget* child : standin::children(window)) {
     eRect box = intersect(clientArea, standin::screenRect(child));
-    if (!child->isVisible() || isEmpty(box)) continue;
+    if (!standin::isVisible(*child) || isEmpty(box)) continue;
     canvas.setClip(box);
-    paintWidget(canvas, *child, child == window.getFocus());
+    paintWidget(canvas, *child, child == standin::focus(window));
   }
   canvas.setClip(area);
 }

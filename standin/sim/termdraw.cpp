@@ -9,6 +9,7 @@
 #include "host/elistbox.h"
 #include "host/eskin.h"
 #include "host/etextinputfield.h"
+#include "standin/inspect.h"
 #include "standin/screen.h"
 #include "standin/windows.h"
 
@@ -88,11 +89,11 @@ Cell drawInputField(WINDOW* target, const eTextInputField& field, const Cells& a
   fill(target, area, focused ? A_REVERSE : A_UNDERLINE);
   int row = area.row + (area.rows - 1) / 2;
   std::wstring text = printable(field.getText());
-  int cursor = int(printable(field.getText().substr(0, field.getCursor())).size());
+  int cursor = int(printable(field.getText().substr(0, standin::cursor(field))).size());
   // The text slides left so that the cursor stays in the field.
   int shift = std::max(0, cursor - (area.cols - 1));
   put(target, area, row, 0, text.substr(std::min(text.size(), std::size_t(shift))));
-  if (!field.isEditing()) return Cell{};
+  if (!standin::isEditing(field)) return Cell{};
   return Cell{row, area.col + cursor - shift};
 }
 
@@ -105,14 +106,14 @@ void drawCheckbox(WINDOW* target, const eCheckbox& box, const Cells& area, bool 
 void drawList(WINDOW* target, const eListBoxBase& list, const Cells& area, bool focused) {
   fill(target, area, A_NORMAL);
   // As many rows as the TV shows, where the terminal has room for them.
-  int tvRows = std::max(1, list.getSize().height() / std::max(1, list.getItemHeight()));
+  int tvRows = std::max(1, standin::size(list).height() / std::max(1, standin::itemHeight(list)));
   int visible = std::min(tvRows, area.rows);
-  int current = list.getCurrentIndex();
+  int current = standin::currentIndex(list);
   int top = standin::firstRowInView(current, visible);
-  for (int i = top; i < std::min(list.getCount(), top + visible); ++i) {
+  for (int i = top; i < std::min(standin::rowCount(list), top + visible); ++i) {
     Cells row{area.row + i - top, area.col, 1, area.cols};
     fill(target, row, i != current ? A_NORMAL : focused ? A_REVERSE : A_UNDERLINE);
-    auto* entry = dynamic_cast<const eListBoxEntryText*>(list.getEntry(i));
+    auto* entry = dynamic_cast<const eListBoxEntryText*>(standin::row(list, i));
     if (entry) put(target, row, row.row, 0, printable(entry->getText()));
   }
 }
@@ -125,7 +126,7 @@ Cell drawWidget(WINDOW* target, const eWidget& widget, const Cells& area, bool f
   } else if (auto* list = dynamic_cast<const eListBoxBase*>(&widget)) {
     drawList(target, *list, area, focused);
   } else {
-    const auto& properties = widget.getProperties();
+    const auto& properties = standin::properties(widget);
     auto background = properties.find("backgroundColor");
     fill(target, area, background == properties.end() ? A_NORMAL : legendAttributes(background->second));
     auto align = properties.find("align");
@@ -155,10 +156,11 @@ Cell drawWindow(WINDOW* target, const eWidget& window, const Cells& screen) {
 
   Cells client{frame.row + 1, frame.col + 1, frame.rows - 2, frame.cols - 2};
   Cell cursor;
-  for (const eWidget* child : window.getChildren()) {
-    if (!child->isVisible()) continue;
-    Cells area = scaled(eRect(child->getPosition(), child->getSize()), window.getClientSize(), client);
-    Cell at = drawWidget(target, *child, area, child == window.getFocus());
+  for (const eWidget* child : standin::children(window)) {
+    if (!standin::isVisible(*child)) continue;
+    Cells area =
+        scaled(eRect(standin::position(*child), standin::size(*child)), window.getClientSize(), client);
+    Cell at = drawWidget(target, *child, area, child == standin::focus(window));
     if (at.row >= 0) cursor = at;
   }
   wattrset(target, A_NORMAL);
