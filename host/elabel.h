@@ -9,7 +9,6 @@ class HOST_API eLabel : public eDecoWidget {
 
 class HOST_API eStatusBar : public eLabel {
  public:
-  explicit eStatusBar(eWidget* parent, const char* deco = "eStatusBar");
   // Shows what the window's focused widget has to say.
-  void update(const eString& status);
+  explicit eStatusBar(eWidget* parent, const char* deco = "eStatusBar");
 };

@@ -37,8 +37,11 @@ class HOST_API eTimer {
 
   SigC::Signal0<void> timeout;
 
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
+
  private:
-  friend struct eMainloop::Impl;
+  friend struct Access;
   eMainloop* context;
   std::int64_t deadline = 0;
   long interval = 0;

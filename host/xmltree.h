@@ -13,7 +13,6 @@ constexpr char XMLSubstitute = '\x1A';
 
 class HOST_API XMLTreeNode {
  public:
-  explicit XMLTreeNode(const char* type) : type(type) {}
   XMLTreeNode(const XMLTreeNode&) = delete;
   XMLTreeNode& operator=(const XMLTreeNode&) = delete;
   ~XMLTreeNode();
@@ -23,12 +22,13 @@ class HOST_API XMLTreeNode {
   XMLTreeNode* GetChild() const { return children.empty() ? nullptr : children.front(); }
   XMLTreeNode* GetNext() const { return next; }
 
-  void ReserveAttributes(size_t count) { attributes.reserve(count); }
-  void AddAttribute(const char* name, const eString& value);
-  XMLTreeNode* AddChild(const char* type);
-  XMLTreeNode* GetParent() const { return parent; }
+  // How the parser builds the tree is the host's business.
+  struct Access;
 
  private:
+  friend struct Access;
+  explicit XMLTreeNode(const char* type) : type(type) {}
+
   eString type;
   std::vector<std::pair<eString, eString>> attributes;
   std::vector<XMLTreeNode*> children;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the stand-in reads of widgets beyond the host's interface: for the
-// screen, the dump, the simulator and the tests.
+// What the stand-in reads of host objects beyond the host's interface: for
+// the screen, the dump, the simulator and the tests.
 #include <map>
 #include <vector>
 
@@ -17,6 +17,7 @@ class eTextInputField;
 class eListBoxBase;
 class eListBoxEntry;
 class eMessageBox;
+class XMLTreeNode;
 
 namespace standin {
 
@@ -52,5 +53,8 @@ int currentIndex(const eListBoxBase& list);
 int itemHeight(const eListBoxBase& list);
 
 const eString& message(const eMessageBox& box);
+
+// The element a node is a child of, null for the document element.
+const XMLTreeNode* parentNode(const XMLTreeNode& node);
 
 }  // namespace standin

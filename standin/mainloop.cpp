@@ -147,16 +147,23 @@ void eMainloop::Impl::takeSignals() {
     if (taken.count(entry.second.sig)) entry.second.due = true;
 }
 
+// What the loop does with a timer.
+struct eTimer::Access {
+  static std::int64_t deadline(const eTimer& timer) { return timer.deadline; }
+  // A due timer: a single shot ends, a repeating one is due again an interval after `now`.
+  static void fall(eTimer& timer, std::int64_t now) {
+    if (timer.singleshot)
+      timer.stop();
+    else
+      timer.deadline = now + timer.interval;
+  }
+};
+
 bool eMainloop::Impl::fireTimers() {
   std::int64_t t = now();
   for (eTimer* timer : timers) {
-    if (timer->deadline > t) continue;
-    if (timer->singleshot) {
-      timer->active = false;
-      removeTimer(timer);
-    } else {
-      timer->deadline = t + timer->interval;
-    }
+    if (eTimer::Access::deadline(*timer) > t) continue;
+    eTimer::Access::fall(*timer, t);
     timer->timeout.emit();  // may delete or restart any timer: one per round
     return true;
   }
@@ -194,8 +201,10 @@ int eMainloop::Impl::nextTimeout() const {
   };
   for (const auto& entry : deferred) consider(entry.second.due, realNow());
   // A test clock stands still: its timers count only once they are due.
-  for (const eTimer* timer : timers)
-    if (!testClock || timer->deadline <= testNow) consider(timer->deadline, now());
+  for (const eTimer* timer : timers) {
+    std::int64_t due = eTimer::Access::deadline(*timer);
+    if (!testClock || due <= testNow) consider(due, now());
+  }
   if (maxWait >= 0 && (timeout < 0 || timeout > maxWait)) timeout = maxWait;
   return timeout > INT_MAX ? INT_MAX : int(timeout);
 }

@@ -6,15 +6,16 @@
 
 #include "host/eskin.h"
 
-struct eSkin::Values {
-  static std::map<eString, int>& of(eSkin& skin) { return skin.values; }
+struct eSkin::Access {
+  static std::map<eString, int>& values(eSkin& skin) { return skin.values; }
+  static const std::map<eString, unsigned>& colors(const eSkin& skin) { return skin.colors; }
 };
 
 void standin::setSkinValue(const char* name, int value) {
-  eSkin::Values::of(*eSkin::getActive())[name] = value;
+  eSkin::Access::values(*eSkin::getActive())[name] = value;
 }
 
-void standin::clearSkinValues() { eSkin::Values::of(*eSkin::getActive()).clear(); }
+void standin::clearSkinValues() { eSkin::Access::values(*eSkin::getActive()).clear(); }
 
 namespace {
 const std::set<eString>& decorations() {
@@ -40,12 +41,17 @@ int eSkin::queryValue(const eString& name, int defaultValue) const {
   return it == values.end() ? defaultValue : it->second;
 }
 
-unsigned eSkin::queryColor(const eString& name) const {
+bool standin::hasSkinColor(const char* name) {
+  return eSkin::Access::colors(*eSkin::getActive()).count(name) != 0;
+}
+
+unsigned standin::skinColor(const char* name) {
+  const auto& colors = eSkin::Access::colors(*eSkin::getActive());
   auto it = colors.find(name);
   return it == colors.end() ? 0xff000000 : it->second;
 }
 
-bool eSkin::hasDecoration(const eString& name) const { return decorations().count(name) != 0; }
+bool standin::hasSkinDecoration(const char* name) { return decorations().count(name) != 0; }
 
 bool standin::loadSkinFile(const char* path) {
   std::ifstream file(path);

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "host/elabel.h"
-#include "host/eskin.h"
 #include "standin/screen.h"
+#include "standin/skin.h"
 #include "standin/windows.h"
 
 eWidget::eWidget(eWidget* parent, int takefocus)
@@ -42,7 +42,7 @@ void eWidget::redrawWidget(gPainter*, const eRect&) {}
 void eWidget::eraseBackground(gPainter*, const eRect&) {}
 
 int eWidget::setProperty(const eString& prop, const eString& value) {
-  if (prop == "backgroundColor" && !eSkin::getActive()->hasColor(value)) return -1;
+  if (prop == "backgroundColor" && !standin::hasSkinColor(value.c_str())) return -1;
   if (prop != "align" && prop != "vcenter" && prop != "backgroundColor") return -1;
   properties[prop] = value;
   standin::widgetChanged(this);
@@ -129,7 +129,7 @@ void eWidget::statusChanged() {
   eWidget* window = getTLW();
   eString status = window->focus ? window->focus->getStatusText() : eString();
   for (eWidget* child : window->children)
-    if (auto* bar = dynamic_cast<eStatusBar*>(child)) bar->update(status);
+    if (auto* bar = dynamic_cast<eStatusBar*>(child)) bar->setText(status);
 }
 
 void eWidget::focusNext(int direction) {
@@ -148,4 +148,4 @@ void eWidget::focusNext(int direction) {
 eDecoWidget::eDecoWidget(eWidget* parent, int takefocus, const char* deco)
     : eWidget(parent, takefocus), deco(deco) {}
 
-void eDecoWidget::loadDeco() { decoLoaded = eSkin::getActive()->hasDecoration(deco); }
+void eDecoWidget::loadDeco() { decoLoaded = standin::hasSkinDecoration(deco.c_str()); }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "standin/inspect.h"
+
 // expat's handle type has the same name as the host's parser class.
 #define XML_Parser XML_ParserHandle
 #include <expat.h>
@@ -54,18 +56,30 @@ const char* XMLTreeNode::GetAttributeValue(const char* name) const {
   return nullptr;
 }
 
-void XMLTreeNode::AddAttribute(const char* name, const eString& value) {
-  attributes.emplace_back(name, value);
-}
+struct XMLTreeNode::Access {
+  static XMLTreeNode* create(const char* type) { return new XMLTreeNode(type); }
 
-XMLTreeNode* XMLTreeNode::AddChild(const char* childType) {
-  auto child = std::make_unique<XMLTreeNode>(childType);
-  child->parent = this;
-  children.push_back(child.get());
-  XMLTreeNode* added = child.release();
-  if (children.size() > 1) children[children.size() - 2]->next = added;
-  return added;
-}
+  static XMLTreeNode* addChild(XMLTreeNode& node, const char* type) {
+    std::unique_ptr<XMLTreeNode> child(new XMLTreeNode(type));
+    child->parent = &node;
+    node.children.push_back(child.get());
+    XMLTreeNode* added = child.release();
+    if (node.children.size() > 1) node.children[node.children.size() - 2]->next = added;
+    return added;
+  }
+
+  // `attributes` as expat hands them: name, value, ..., null.
+  static void setAttributes(XMLTreeNode& node, const char** attributes) {
+    size_t count = 0;
+    while (attributes[2 * count]) ++count;
+    node.attributes.reserve(count);
+    for (; *attributes; attributes += 2) node.attributes.emplace_back(attributes[0], attributes[1]);
+  }
+
+  static XMLTreeNode* parent(const XMLTreeNode& node) { return node.parent; }
+};
+
+const XMLTreeNode* standin::parentNode(const XMLTreeNode& node) { return XMLTreeNode::Access::parent(node); }
 
 struct XML_Parser::Impl {
   Impl(XML_Parser* owner, const char* encoding) : owner(owner), expat(XML_ParserCreate(encoding)) {
@@ -131,12 +145,10 @@ XMLTreeParser::~XMLTreeParser() { delete root; }
 
 void XMLTreeParser::StartElement(const char* name, const char** attributes) {
   // Expat refuses a second document element, so no current node means the first.
-  XMLTreeNode* node = current ? current->AddChild(name) : (root = new XMLTreeNode(name));
-  size_t count = 0;
-  while (attributes[2 * count]) ++count;
-  node->ReserveAttributes(count);
-  for (; *attributes; attributes += 2) node->AddAttribute(attributes[0], attributes[1]);
+  XMLTreeNode* node =
+      current ? XMLTreeNode::Access::addChild(*current, name) : (root = XMLTreeNode::Access::create(name));
+  XMLTreeNode::Access::setAttributes(*node, attributes);
   current = node;
 }
 
-void XMLTreeParser::EndElement() { current = current->GetParent(); }
+void XMLTreeParser::EndElement() { current = XMLTreeNode::Access::parent(*current); }

@@ -10,11 +10,11 @@
 
 #include <cstdio>
 
-#include "host/eskin.h"
 #include "host/xmltree.h"
 #include "standin/inspect.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
+#include "standin/skin.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 
@@ -35,7 +35,7 @@ std::string hex(std::uint32_t colour) {
   return text;
 }
 
-std::string skin(const char* name) { return hex(eSkin::getActive()->queryColor(name)); }
+std::string skin(const char* name) { return hex(standin::skinColor(name)); }
 
 struct Picture {
   std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(standin::screenWidth * standin::screenHeight * 3);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/inspect.h"
+
 using namespace std::string_literals;
 
 namespace {
@@ -33,7 +35,7 @@ std::string shape(const XMLTreeNode* node) {
   if (!node->GetChild()) return out;
   out += '(';
   for (const XMLTreeNode* child = node->GetChild(); child; child = child->GetNext()) {
-    EXPECT_EQ(node, child->GetParent()) << child->GetType();
+    EXPECT_EQ(node, standin::parentNode(*child)) << child->GetType();
     out += shape(child);
     if (child->GetNext()) out += ',';
   }

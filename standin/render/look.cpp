@@ -13,12 +13,13 @@
 #include "standin/render/rect.h"
 #include "standin/render/text.h"
 #include "standin/screen.h"
+#include "standin/skin.h"
 #include "standin/windows.h"
 
 namespace {
 constexpr int indent = 6;  // room between a box's edge and its text
 
-std::uint32_t colour(const char* name) { return eSkin::getActive()->queryColor(name); }
+std::uint32_t colour(const char* name) { return standin::skinColor(name); }
 
 const Font& font() { return Font::at(eSkin::getActive()->queryValue("fontsize", 20)); }
 

@@ -7,10 +7,10 @@
 
 #include "host/echeckbox.h"
 #include "host/elistbox.h"
-#include "host/eskin.h"
 #include "host/etextinputfield.h"
 #include "standin/inspect.h"
 #include "standin/screen.h"
+#include "standin/skin.h"
 #include "standin/windows.h"
 
 namespace {
@@ -82,7 +82,7 @@ short basicColour(unsigned argb) {
 
 attr_t legendAttributes(const std::string& colourName) {
   if (!has_colors()) return A_REVERSE;
-  return COLOR_PAIR(1 + basicColour(eSkin::getActive()->queryColor(colourName)));
+  return COLOR_PAIR(1 + basicColour(standin::skinColor(colourName.c_str())));
 }
 
 Cell drawInputField(WINDOW* target, const eTextInputField& field, const Cells& area, bool focused) {
