@@ -26,18 +26,10 @@ class HOST_API eAction {
   eActionMap* map;
 };
 
-// Navigation actions that every window and widget understands.
-struct cursorActions {
-  eActionMap map;
-  eAction up{map}, down{map}, left{map}, right{map};
-  eAction ok{map}, cancel{map};
-};
-
 // The colour keys, shared by every window that adds this map.
 struct shortcutActions {
   eActionMap map;
   eAction red{map}, green{map}, yellow{map}, blue{map};
 };
 
-extern HOST_API cursorActions* const i_cursorActions;
 extern HOST_API shortcutActions* const i_shortcutActions;

@@ -60,13 +60,13 @@ class HOST_API eWidget : public virtual SigC::Object {
 
   // Delivers an event: first the filter, then the handler.
   int event(const eWidgetEvent& event);
-  // Tells the status bars of this widget's window that what they show changed.
-  void statusChanged();
 
   // What the host reads of it beyond this interface is its own business.
   struct Access;
 
  protected:
+  // Tells the status bars of this widget's window that what they show changed.
+  void statusChanged();
   void setClientRect(const eRect& rect) { clientrect = rect; }
   // Up/down between the window's focusable widgets, in creation order.
   void focusNext(int direction);

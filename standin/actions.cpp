@@ -1,3 +1,5 @@
+#include "standin/actions.h"
+
 #include "host/eaction.h"
 
 static cursorActions theCursorActions;

@@ -1,5 +1,6 @@
 #include "host/eaction.h"
 #include "host/echeckbox.h"
+#include "standin/actions.h"
 #include "standin/screen.h"
 
 eCheckbox::eCheckbox(eWidget* parent, int checked, int takefocus, bool, const char* deco)

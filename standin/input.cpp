@@ -4,6 +4,7 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
+#include "standin/actions.h"
 #include "standin/inspect.h"
 #include "standin/windows.h"
 

@@ -2,6 +2,7 @@
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
+#include "standin/actions.h"
 #include "standin/screen.h"
 
 eListBoxEntry::~eListBoxEntry() = default;

@@ -3,6 +3,7 @@
 #include "host/eaction.h"
 #include "host/elabel.h"
 #include "host/emessagebox.h"
+#include "standin/actions.h"
 #include "standin/screen.h"
 
 namespace {

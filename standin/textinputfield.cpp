@@ -2,6 +2,7 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
+#include "standin/actions.h"
 #include "standin/screen.h"
 
 eTextInputField::eTextInputField(eWidget* parent, eLabel* descr, eTextInputFieldHelpWidget*, const char* deco)

@@ -1,5 +1,6 @@
 #include "host/eaction.h"
 #include "host/ewindow.h"
+#include "standin/actions.h"
 #include "standin/inspect.h"
 
 eWindow::eWindow(int takefocus) : eWidget(nullptr, takefocus) { recalcClientRect(); }

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "host/eaction.h"
+#include "standin/actions.h"
 #include "tests/edit_steps.h"
 
 using namespace edit;
