@@ -58,9 +58,6 @@ class HOST_API eWidget : public virtual SigC::Object {
   void setFocus(eWidget* widget);
   void addActionMap(eActionMap* map);
 
-  // Delivers an event: first the filter, then the handler.
-  int event(const eWidgetEvent& event);
-
   // What the host reads of it beyond this interface is its own business.
   struct Access;
 

@@ -14,8 +14,4 @@ class HOST_API eWindow : public eWidget {
   int eventHandler(const eWidgetEvent& event) override;
   void redrawWidget(gPainter* target, const eRect& area) override;
   void eraseBackground(gPainter* target, const eRect& area) override;
-
-  // Frame around the client area: the title bar above, a border elsewhere.
-  static constexpr int titleBarHeight = 30;
-  static constexpr int borderWidth = 2;
 };

@@ -10,6 +10,10 @@
 
 namespace standin {
 
+int deliver(eWidget& widget, const eWidgetEvent& event) {
+  return widget.eventFilter(event) || widget.eventHandler(event);
+}
+
 const eAction* actionOf(Key key) {
   switch (key) {
     case Key::up:
@@ -50,14 +54,14 @@ void pressKey(Key key) {
   if (!window) return;
   const eAction* action = actionOf(key);
   eWidgetEvent event(eWidgetEvent::evtAction, action);
-  if (eWidget* focus = standin::focus(*window); focus && focus->event(event)) return;
-  if (windowTakes(window, action)) window->event(event);
+  if (eWidget* focus = standin::focus(*window); focus && deliver(*focus, event)) return;
+  if (windowTakes(window, action)) deliver(*window, event);
 }
 
 void typeChar(char c) {
   eWidget* window = innermostModal();
   if (!window || !standin::focus(*window)) return;
-  standin::focus(*window)->event(eWidgetEvent(eWidgetEvent::evtKey, static_cast<unsigned char>(c)));
+  deliver(*standin::focus(*window), eWidgetEvent(eWidgetEvent::evtKey, static_cast<unsigned char>(c)));
 }
 
 bool fieldEditing() {

@@ -3,9 +3,15 @@
 // Remote-control keys as the front ends and tests feed them.
 
 class eAction;
+class eWidget;
+struct eWidgetEvent;
 
 namespace standin {
 enum class Key { up, down, left, right, ok, exit, red, green, yellow, blue };
+
+// Delivers an event to one widget: first its filter, then its handler;
+// non-zero when one of them took it.
+int deliver(eWidget& widget, const eWidgetEvent& event);
 
 // The action a key stands for.
 const eAction* actionOf(Key key);

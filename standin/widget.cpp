@@ -123,8 +123,6 @@ void eWidget::setFocus(eWidget* widget) {
 
 void eWidget::addActionMap(eActionMap* map) { actionmaps.push_back(map); }
 
-int eWidget::event(const eWidgetEvent& event) { return eventFilter(event) || eventHandler(event); }
-
 void eWidget::statusChanged() {
   eWidget* window = getTLW();
   eString status = window->focus ? window->focus->getStatusText() : eString();

@@ -2,6 +2,7 @@
 #include "host/ewindow.h"
 #include "standin/actions.h"
 #include "standin/inspect.h"
+#include "standin/windows.h"
 
 eWindow::eWindow(int takefocus) : eWidget(nullptr, takefocus) { recalcClientRect(); }
 
@@ -12,6 +13,7 @@ void eWindow::willHide() {}
 
 void eWindow::recalcClientRect() {
   eSize whole = standin::size(*this);
+  using standin::borderWidth, standin::titleBarHeight;
   setClientRect(eRect(ePoint(borderWidth, titleBarHeight),
                       eSize(whole.width() - 2 * borderWidth, whole.height() - titleBarHeight - borderWidth)));
 }

@@ -9,6 +9,10 @@ class eWidget;
 
 namespace standin {
 
+// A window's frame around its client area: the title bar above, a border elsewhere.
+constexpr int titleBarHeight = 30;
+constexpr int borderWidth = 2;
+
 // Every existing window, shown or not, in creation order.
 const std::vector<eWidget*>& allWindows();
 // Shown windows, bottom first.

@@ -8,6 +8,7 @@
 
 #include "host/eaction.h"
 #include "standin/actions.h"
+#include "standin/input.h"
 #include "tests/edit_steps.h"
 
 using namespace edit;
@@ -305,7 +306,8 @@ TEST_P(Keys, ResultFileFormAndFocus) {
   session.then([&] {
     messagesBefore = session.messages().size();
     // As the host delivers it once the focused widget has passed it on.
-    result = Session::mainWindow()->event(eWidgetEvent(eWidgetEvent::evtAction, standin::actionOf(c.key)));
+    result = standin::deliver(*Session::mainWindow(),
+                              eWidgetEvent(eWidgetEvent::evtAction, standin::actionOf(c.key)));
     EXPECT_EQ(form(), c.formAfter);
     EXPECT_EQ(Session::focus(), widgetFor(c.focusAfter));
     EXPECT_EQ(Session::rows(), c.rowsAfter);
@@ -365,7 +367,7 @@ TEST_P(PassOn, DefaultHandlersResult) {
   typeInto(session, Session::commandField, "date");
   int result = -1;
   session.then([&] {
-    result = Session::mainWindow()->event(c.event);
+    result = standin::deliver(*Session::mainWindow(), c.event);
     EXPECT_EQ(form(), (Form{"date", "", 0}));
     EXPECT_EQ(Session::rows(), (std::vector<std::string>{"Uptime", ""}));
     bool moved = c.event.action == &i_cursorActions->down;

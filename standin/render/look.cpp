@@ -6,7 +6,6 @@
 #include "host/elistbox.h"
 #include "host/eskin.h"
 #include "host/etextinputfield.h"
-#include "host/ewindow.h"
 #include "standin/inspect.h"
 #include "standin/render/canvas.h"
 #include "standin/render/font.h"
@@ -117,10 +116,10 @@ void paintWindow(Canvas& canvas, const eWidget& window, const eRect& area) {
   eRect whole = standin::screenRect(&window);
   if (!overlaps(whole, area)) return;
   canvas.setClip(area);
-  const int border = eWindow::borderWidth;
+  const int border = standin::borderWidth;
   canvas.fill(whole, colour("std_frame"));
   eRect title(ePoint(whole.left() + border, whole.top() + border),
-              eSize(whole.width() - 2 * border, eWindow::titleBarHeight - border));
+              eSize(whole.width() - 2 * border, standin::titleBarHeight - border));
   canvas.fill(title, colour("std_titlebar"));
   TextPlacement placement;
   placement.vcentre = true;
