@@ -16,11 +16,14 @@ class HOST_API eListBoxEntry {
 class HOST_API eListBoxEntryText : public eListBoxEntry {
  public:
   eListBoxEntryText(eListBoxBase* listbox, const eString& text, int key = 0, int align = 0);
-  const eString& getText() const { return text; }
   int getKey() const { return key; }
   static int getEntryHeight();
 
+  // What the host reads of it beyond this interface is its own business.
+  struct Access;
+
  private:
+  friend struct Access;
   eString text;
   int key;
 };

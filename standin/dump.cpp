@@ -89,7 +89,7 @@ void dumpWidget(std::string& out, const eWidget* widget, bool focused) {
     for (int i = 0; i < standin::rowCount(*list); ++i) {
       auto* row = dynamic_cast<const eListBoxEntryText*>(standin::row(*list, i));
       out += "    row " + std::to_string(i) + " key=" + std::to_string(row ? row->getKey() : 0) +
-             " text=" + quoted(row ? row->getText() : "");
+             " text=" + quoted(row ? standin::rowText(*row) : "");
       if (i == standin::currentIndex(*list)) out += " highlight";
       out += "\n";
     }

@@ -42,6 +42,10 @@ struct eListBoxBase::Access {
   static int itemheight(const eListBoxBase& l) { return l.itemheight; }
 };
 
+struct eListBoxEntryText::Access {
+  static const eString& text(const eListBoxEntryText& row) { return row.text; }
+};
+
 struct eMessageBox::Access {
   static const eString& message(const eMessageBox& box) { return box.message; }
 };
@@ -81,6 +85,7 @@ int rowCount(const eListBoxBase& list) { return static_cast<int>(eListBoxBase::A
 eListBoxEntry* row(const eListBoxBase& list, int index) { return eListBoxBase::Access::rows(list).at(index); }
 int currentIndex(const eListBoxBase& list) { return eListBoxBase::Access::current(list); }
 int itemHeight(const eListBoxBase& list) { return eListBoxBase::Access::itemheight(list); }
+const eString& rowText(const eListBoxEntryText& row) { return eListBoxEntryText::Access::text(row); }
 
 const eString& message(const eMessageBox& box) { return eMessageBox::Access::message(box); }
 

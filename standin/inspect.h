@@ -16,6 +16,7 @@ class eLabel;
 class eTextInputField;
 class eListBoxBase;
 class eListBoxEntry;
+class eListBoxEntryText;
 class eMessageBox;
 class XMLTreeNode;
 
@@ -51,6 +52,7 @@ eListBoxEntry* row(const eListBoxBase& list, int index);
 // The highlighted row, -1 when the list is empty.
 int currentIndex(const eListBoxBase& list);
 int itemHeight(const eListBoxBase& list);
+const eString& rowText(const eListBoxEntryText& row);
 
 const eString& message(const eMessageBox& box);
 

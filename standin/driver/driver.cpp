@@ -118,6 +118,6 @@ bool PluginDriver::closeStep() {
 std::vector<std::string> rowTexts(eListBoxBase* list) {
   std::vector<std::string> texts;
   for (int i = 0; list && i < standin::rowCount(*list); ++i)
-    texts.push_back(static_cast<eListBoxEntryText*>(standin::row(*list, i))->getText());
+    texts.push_back(standin::rowText(*static_cast<eListBoxEntryText*>(standin::row(*list, i))));
   return texts;
 }

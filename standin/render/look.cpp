@@ -79,7 +79,8 @@ void paintList(Canvas& canvas, const eListBoxBase& list, const eRect& box, bool 
     if (i == current) canvas.fill(row, colour(focused ? "std_highlight" : "std_lowlight"));
     auto* entry = dynamic_cast<const eListBoxEntryText*>(standin::row(list, i));
     if (entry)
-      drawText(canvas, font(), row, printableBytes(entry->getText()), colour("std_foreground"), placement);
+      drawText(canvas, font(), row, printableBytes(standin::rowText(*entry)), colour("std_foreground"),
+               placement);
   }
 }
 

@@ -114,7 +114,7 @@ void drawList(WINDOW* target, const eListBoxBase& list, const Cells& area, bool 
     Cells row{area.row + i - top, area.col, 1, area.cols};
     fill(target, row, i != current ? A_NORMAL : focused ? A_REVERSE : A_UNDERLINE);
     auto* entry = dynamic_cast<const eListBoxEntryText*>(standin::row(list, i));
-    if (entry) put(target, row, row.row, 0, printable(entry->getText()));
+    if (entry) put(target, row, row.row, 0, printable(standin::rowText(*entry)));
   }
 }
 
