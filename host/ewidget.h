@@ -61,16 +61,13 @@ class HOST_API eWidget : public virtual SigC::Object {
   // What the host reads of it beyond this interface is its own business.
   struct Access;
 
- protected:
-  // Tells the status bars of this widget's window that what they show changed.
-  void statusChanged();
-  void setClientRect(const eRect& rect) { clientrect = rect; }
-  // Up/down between the window's focusable widgets, in creation order.
-  void focusNext(int direction);
-
  private:
   friend struct Access;
   eWidget* getTLW();
+  // Tells the status bars of this widget's window that what they show changed.
+  void statusChanged();
+  // Up/down between the window's focusable widgets, in creation order.
+  void focusNext(int direction);
 
   eWidget* parent;
   std::vector<eWidget*> children;

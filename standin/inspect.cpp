@@ -4,23 +4,10 @@
 #include "host/elistbox.h"
 #include "host/emessagebox.h"
 #include "host/etextinputfield.h"
+#include "standin/widget.h"
 
 struct eAction::Access {
   static const eActionMap* map(const eAction& action) { return action.map; }
-};
-
-struct eWidget::Access {
-  static bool shown(const eWidget& w) { return w.shown; }
-  static const eString& helptext(const eWidget& w) { return w.helptext; }
-  static ePoint position(const eWidget& w) { return w.position; }
-  static eSize size(const eWidget& w) { return w.size; }
-  static const eRect& clientrect(const eWidget& w) { return w.clientrect; }
-  static eWidget* focus(const eWidget& w) { return w.focus; }
-  static bool takesFocus(const eWidget& w) { return w.takefocus != 0; }
-  static const std::vector<eActionMap*>& actionmaps(const eWidget& w) { return w.actionmaps; }
-  static eWidget* parent(const eWidget& w) { return w.parent; }
-  static const std::vector<eWidget*>& children(const eWidget& w) { return w.children; }
-  static const std::map<eString, eString>& properties(const eWidget& w) { return w.properties; }
 };
 
 struct eDecoWidget::Access {

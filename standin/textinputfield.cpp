@@ -4,13 +4,14 @@
 #include "host/etextinputfield.h"
 #include "standin/actions.h"
 #include "standin/screen.h"
+#include "standin/widget.h"
 
 eTextInputField::eTextInputField(eWidget* parent, eLabel* descr, eTextInputFieldHelpWidget*, const char* deco)
     : eLabel(parent, 0, 1, deco), descr(descr) {}
 
 void eTextInputField::setEditHelpText(const eString& help) {
   edithelptext = help;
-  if (editing) statusChanged();
+  if (editing) eWidget::Access::statusChanged(*this);
 }
 
 eString eTextInputField::getStatusText() const { return editing ? edithelptext : eWidget::getStatusText(); }
@@ -20,7 +21,7 @@ void eTextInputField::setEditing(bool on) {
   upper = false;
   cursor = getText().size();
   standin::widgetChanged(this);
-  statusChanged();
+  eWidget::Access::statusChanged(*this);
 }
 
 int eTextInputField::eventHandler(const eWidgetEvent& event) {

@@ -2,6 +2,7 @@
 #include "host/ewindow.h"
 #include "standin/actions.h"
 #include "standin/inspect.h"
+#include "standin/widget.h"
 #include "standin/windows.h"
 
 eWindow::eWindow(int takefocus) : eWidget(nullptr, takefocus) { recalcClientRect(); }
@@ -14,8 +15,9 @@ void eWindow::willHide() {}
 void eWindow::recalcClientRect() {
   eSize whole = standin::size(*this);
   using standin::borderWidth, standin::titleBarHeight;
-  setClientRect(eRect(ePoint(borderWidth, titleBarHeight),
-                      eSize(whole.width() - 2 * borderWidth, whole.height() - titleBarHeight - borderWidth)));
+  eWidget::Access::setClientRect(
+      *this, eRect(ePoint(borderWidth, titleBarHeight),
+                   eSize(whole.width() - 2 * borderWidth, whole.height() - titleBarHeight - borderWidth)));
 }
 
 int eWindow::eventHandler(const eWidgetEvent& event) {
@@ -25,7 +27,7 @@ int eWindow::eventHandler(const eWidgetEvent& event) {
     return 1;
   }
   if (event.action == &i_cursorActions->up || event.action == &i_cursorActions->down) {
-    focusNext(event.action == &i_cursorActions->up ? -1 : 1);
+    eWidget::Access::focusNext(*this, event.action == &i_cursorActions->up ? -1 : 1);
     return 1;
   }
   return 0;
