@@ -16,7 +16,7 @@
 #include "host/xmltree.h"
 #include "standin/driver/driver.h"
 #include "standin/input.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/windows.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "host/emessagebox.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/screen.h"
 #include "standin/windows.h"
 

@@ -5,7 +5,7 @@
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
 #include "standin/actions.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/windows.h"
 
 namespace standin {

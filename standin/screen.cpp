@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "host/ewidget.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 
 namespace standin {
 

@@ -1,7 +1,7 @@
 #include "host/eaction.h"
 #include "host/ewindow.h"
 #include "standin/actions.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/widget.h"
 #include "standin/windows.h"
 

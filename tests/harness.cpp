@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "host/elabel.h"
-#include "standin/inspect.h"
 #include "standin/mainloop.h"
+#include "standin/readback.h"
 #include "standin/windows.h"
 
 namespace fs = std::filesystem;

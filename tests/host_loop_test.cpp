@@ -12,8 +12,8 @@
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
 #include "standin/input.h"
-#include "standin/inspect.h"
 #include "standin/mainloop.h"
+#include "standin/readback.h"
 #include "standin/windows.h"
 #include "tests/interrupts.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "standin/dump.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/screen.h"
 #include "standin/skin.h"
 #include "standin/windows.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/screen.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "host/xmltree.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
 #include "standin/skin.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/inspect.h"
+#include "standin/readback.h"
 
 using namespace std::string_literals;
 

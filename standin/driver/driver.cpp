@@ -7,8 +7,8 @@
 #include "host/emessagebox.h"
 #include "standin/dump.h"
 #include "standin/input.h"
-#include "standin/inspect.h"
 #include "standin/mainloop.h"
+#include "standin/readback.h"
 #include "standin/reaper.h"
 #include "standin/windows.h"
 

@@ -13,7 +13,7 @@
 
 #include "host/elistbox.h"
 #include "host/plugin.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 
 class eWidget;
 

@@ -6,7 +6,7 @@
 #include "host/elistbox.h"
 #include "host/eskin.h"
 #include "host/etextinputfield.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/render/canvas.h"
 #include "standin/render/font.h"
 #include "standin/render/rect.h"

@@ -8,7 +8,7 @@
 #include "host/echeckbox.h"
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
-#include "standin/inspect.h"
+#include "standin/readback.h"
 #include "standin/screen.h"
 #include "standin/skin.h"
 #include "standin/windows.h"

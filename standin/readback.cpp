@@ -1,4 +1,4 @@
-#include "standin/inspect.h"
+#include "standin/readback.h"
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
