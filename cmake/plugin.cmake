@@ -6,7 +6,7 @@ set(DORVANE_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/plugin/shell.cpp
     ${PROJECT_SOURCE_DIR}/plugin/shell_layout.cpp
     ${PROJECT_SOURCE_DIR}/plugin/shell_keys.cpp
-    ${PROJECT_SOURCE_DIR}/plugin/regular_file.cpp
+    ${PROJECT_SOURCE_DIR}/paths/regular_file.cpp
     ${PROJECT_SOURCE_DIR}/store/list_reader.cpp
     ${PROJECT_SOURCE_DIR}/store/list_writer.cpp
     ${PROJECT_SOURCE_DIR}/store/file_replace.cpp

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "plugin/paths.h"
-#include "plugin/regular_file.h"
+#include "paths/paths.h"
+#include "paths/regular_file.h"
 
 namespace {
 // Owned by this user, and nobody else may read or write it: as the

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <clocale>
 
-#include "plugin/paths.h"
+#include "paths/paths.h"
 #include "runner/capture_file.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "host/xmltree.h"
-#include "plugin/paths.h"
-#include "plugin/regular_file.h"
+#include "paths/paths.h"
+#include "paths/regular_file.h"
 #include "plugin/shell.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "plugin/paths.h"
+#include "paths/paths.h"
 #include "plugin/shell.h"
 #include "store/file_replace.h"
 #include "store/xml_escape.h"

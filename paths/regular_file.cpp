@@ -1,4 +1,4 @@
-#include "plugin/regular_file.h"
+#include "paths/regular_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
