@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <vector>
 
 #include "host/echeckbox.h"
@@ -10,7 +8,7 @@
 #include "host/emainloop.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
-#include "runner/capture_file.h"
+#include "runner/run_capture.h"
 
 // One command entry of the list.
 struct ENT1 {
@@ -63,9 +61,7 @@ class shell : public eWindow {
   int sel_index;
   int edit_mode;
   ListFile list_file = ListFile::complete;
-  bool run_shows_output = false;  // taken from the entry when its run starts
-  off_t capture_limit = 0;        // the capture file's size at which the run's output stops
-  Captured captured = Captured::all;
+  RunCapture run_capture;
 };
 
 // "Command: ls\nshow messages: true", as the status bar shows an entry.

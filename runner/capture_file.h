@@ -6,15 +6,6 @@
 
 #include "host/estring.h"
 
-// How much output one run keeps after its header. /tmp lives in the
-// device's memory, and so does everything the output window shows.
-constexpr off_t captureOutputLimit = 1 << 20;
-
-// How much of a run's output reached the capture file: all of it, what
-// fitted below the bound, or none, when something other than the plug-in's
-// own file lay at the path and could not be removed.
-enum class Captured { all, cut, none };
-
 // The capture file lies in a world-writable folder under a fixed name, so
 // it is never opened through a symbolic link, created private, and used
 // only when it is a regular file that is still private to this user.

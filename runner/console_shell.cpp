@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <string>
 
 #include "paths/paths.h"
 #include "runner/capture_file.h"
@@ -13,12 +14,19 @@ namespace {
 // by its size alone, while 1 MiB of empty lines stays a small window.
 constexpr int rowLimit = 8192;
 
-const char cutBySize[] = "... output cut after 1 MiB";
-const char cutByRows[] = "... output cut after 8192 rows";
+// "1 MiB", "64 KiB", "100 bytes"
+eString sizeText(off_t bytes) {
+  if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes % (1 << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+const eString cutBySize = "... output cut after " + sizeText(captureOutputLimit);
+const eString cutByRows = "... output cut after " + std::to_string(rowLimit) + " rows";
 
 // Rows of the file, up to the bounds; what stopped the reading short of
 // the end, if anything did.
-const char* readRows(FILE* capture, off_t readLimit, eListBox<eListBoxEntryText>* list) {
+const eString* readRows(FILE* capture, off_t readLimit, eListBox<eListBoxEntryText>* list) {
   char piece[256];
   int rows = 0;
   off_t done = 0;
@@ -30,11 +38,11 @@ const char* readRows(FILE* capture, off_t readLimit, eListBox<eListBoxEntryText>
     if (done < 0) return nullptr;
   }
   if (std::fgetc(capture) == EOF) return nullptr;
-  return rows == rowLimit ? cutByRows : cutBySize;
+  return rows == rowLimit ? &cutByRows : &cutBySize;
 }
 }  // namespace
 
-console_shell::console_shell(off_t readLimit, Captured captured) : eWindow(0) {
+console_shell::console_shell(const RunCapture& capture) : eWindow(0) {
   cmove(ePoint(70, 80));
   cresize(eSize(580, 450));
   setText(dcgettext(nullptr, "information", LC_MESSAGES));
@@ -44,19 +52,19 @@ console_shell::console_shell(off_t readLimit, Captured captured) : eWindow(0) {
   output_list->move(ePoint(10, 10));
   output_list->resize(eSize(getClientSize().width() - 20, getClientSize().height() - 20));
 
-  if (captured == Captured::none) {
+  if (capture.outputTaken() == RunCapture::Taken::none) {
     // What lies at the path is someone else's: neither shown nor removed.
     new eListBoxEntryText(output_list,
                           eString("... output not captured: cannot remove ") + paths::captureFile, 0);
     return;
   }
-  const char* cut = captured == Captured::cut ? cutBySize : nullptr;
-  if (FILE* capture = openCaptureForReading()) {
-    if (const char* stopped = readRows(capture, readLimit, output_list)) cut = stopped;
-    std::fclose(capture);
+  const eString* cut = capture.outputTaken() == RunCapture::Taken::cut ? &cutBySize : nullptr;
+  if (FILE* file = openCaptureForReading()) {
+    if (const eString* stopped = readRows(file, capture.fileLimit(), output_list)) cut = stopped;
+    std::fclose(file);
     removeCapture();
   }
-  if (cut) new eListBoxEntryText(output_list, cut, 0);
+  if (cut) new eListBoxEntryText(output_list, *cut, 0);
 }
 
 console_shell::~console_shell() = default;

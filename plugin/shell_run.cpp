@@ -1,6 +1,10 @@
 #include "plugin/shell.h"
-#include "runner/capture_file.h"
 #include "runner/console_shell.h"
+
+namespace {
+// A command that has not ended by then is ended, and the run with it.
+constexpr int runTimeLimitMs = 5000;
+}  // namespace
 
 void shell::listeselec(eListBoxEntryText* row) {
   if (!row || run_app) return;
@@ -10,38 +14,26 @@ void shell::listeselec(eListBoxEntryText* row) {
   run_command = entry.command;
   run_app = new eConsoleAppContainer(run_command);
   // How the run ends is the started entry's business, wherever the highlight goes.
-  run_shows_output = entry.message == "true";
-  if (run_shows_output) {
-    eString header = "command: " + run_command + "\n\n";
-    // What an earlier run left in the file counts toward the bound.
-    capture_limit = off_t(header.size()) + captureOutputLimit;
-    // Lines that someone else put at the capture path must not pass for
-    // the command's output.
-    captured = makeWayForCapture() ? Captured::all : Captured::none;
-    if (captured == Captured::all) {
-      write_tmp(header);
-      run_app->output.connect(SigC::slot(*this, &shell::getData));
-    }
+  run_capture.start(run_command, entry.message == "true");
+  if (run_capture.takesOutput()) {
+    write_tmp(run_capture.header());
+    run_app->output.connect(SigC::slot(*this, &shell::getData));
   }
   run_app->exited.connect(SigC::slot(*this, &shell::appClosed));
-  run_timer->start(5000, true);
+  run_timer->start(runTimeLimitMs, true);
 }
 
-// Output past the bound is still read, so that the command never waits
-// on a full pipe, but dropped.
 void shell::getData(eString chunk) {
-  if (captured == Captured::all) write_tmp(chunk.removeChars('\b'));
+  if (run_capture.takesOutput()) write_tmp(chunk.removeChars('\b'));
 }
 
-void shell::write_tmp(eString text) {
-  if (!appendToCapture(text, capture_limit)) captured = Captured::cut;
-}
+void shell::write_tmp(eString text) { run_capture.append(text); }
 
 void shell::appClosed(int status) {
   delete run_app;
   run_app = nullptr;
   if (run_timer->isActive()) run_timer->stop();
-  if (run_shows_output)
+  if (run_capture.showsOutput())
     showOutput();
   else
     listfeld->setHelpText(status == 0 ? eString("OK !")
@@ -52,7 +44,7 @@ void shell::appClosed(int status) {
 void shell::comm_time_out() {
   delete run_app;
   run_app = nullptr;
-  if (run_shows_output)
+  if (run_capture.showsOutput())
     showOutput();
   else
     listfeld->setHelpText("Timeout !!!");
@@ -61,7 +53,7 @@ void shell::comm_time_out() {
 
 void shell::showOutput() {
   hide();
-  console_shell output(capture_limit, captured);
+  console_shell output(run_capture);
   output.show();
   output.exec();
   output.hide();
