@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "host/emainloop.h"
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 #include "tests/interrupts.h"
 
 namespace {

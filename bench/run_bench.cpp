@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host/elistbox.h"
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 

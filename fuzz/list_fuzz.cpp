@@ -15,9 +15,9 @@
 #include "host/elistbox.h"
 #include "host/xmltree.h"
 #include "standin/driver/driver.h"
-#include "standin/input.h"
-#include "standin/readback.h"
-#include "standin/windows.h"
+#include "standin/screen/input.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace fs = std::filesystem;
 

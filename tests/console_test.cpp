@@ -1,4 +1,4 @@
-#include "standin/console.h"
+#include "standin/process/console.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "host/econsole.h"
-#include "standin/mainloop.h"
-#include "standin/reaper.h"
+#include "standin/loop/mainloop.h"
+#include "standin/process/reaper.h"
 #include "tests/processes.h"
 
 namespace {

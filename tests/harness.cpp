@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "host/elabel.h"
-#include "standin/mainloop.h"
-#include "standin/readback.h"
-#include "standin/windows.h"
+#include "standin/loop/mainloop.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace fs = std::filesystem;
 

@@ -16,8 +16,8 @@
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
 #include "standin/driver/driver.h"
-#include "standin/dump.h"
-#include "standin/input.h"
+#include "standin/screen/dump.h"
+#include "standin/screen/input.h"
 
 // Failures show byte strings as quoted text.
 inline void PrintTo(const eString& bytes, std::ostream* out) { *out << standin::quoted(bytes); }

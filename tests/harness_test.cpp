@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ewindow.h"
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 
 namespace {
 // The failures that `session.run()` reports, caught before they reach the

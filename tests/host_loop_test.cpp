@@ -11,10 +11,10 @@
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
-#include "standin/input.h"
-#include "standin/mainloop.h"
-#include "standin/readback.h"
-#include "standin/windows.h"
+#include "standin/loop/mainloop.h"
+#include "standin/screen/input.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 #include "tests/interrupts.h"
 
 namespace {

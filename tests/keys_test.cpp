@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "host/eaction.h"
-#include "standin/actions.h"
-#include "standin/input.h"
+#include "standin/screen/input.h"
+#include "standin/widgets/actions.h"
 #include "tests/edit_steps.h"
 
 using namespace edit;

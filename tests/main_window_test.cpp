@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "standin/dump.h"
-#include "standin/readback.h"
-#include "standin/screen.h"
-#include "standin/skin.h"
-#include "standin/windows.h"
+#include "standin/screen/dump.h"
+#include "standin/screen/screen.h"
+#include "standin/skin/skin.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 

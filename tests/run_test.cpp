@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-#include "standin/readback.h"
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
+#include "standin/widgets/readback.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 #include "tests/processes.h"

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "host/elistbox.h"
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 #include "tests/edit_steps.h"
 
 using namespace edit;

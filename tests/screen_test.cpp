@@ -3,7 +3,7 @@
 // the check mark, a row of control bytes and a lost character, and that
 // drawing only what changed gives the very picture that drawing everything
 // gives.
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,10 +11,10 @@
 #include <cstdio>
 
 #include "host/xmltree.h"
-#include "standin/readback.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
-#include "standin/skin.h"
+#include "standin/skin/skin.h"
+#include "standin/widgets/readback.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 

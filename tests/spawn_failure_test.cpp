@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "host/econsole.h"
-#include "standin/console.h"
-#include "standin/mainloop.h"
-#include "standin/reaper.h"
+#include "standin/loop/mainloop.h"
+#include "standin/process/console.h"
+#include "standin/process/reaper.h"
 #include "tests/processes.h"
 
 namespace {

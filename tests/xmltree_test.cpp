@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 
 using namespace std::string_literals;
 

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "host/emessagebox.h"
-#include "standin/dump.h"
-#include "standin/input.h"
-#include "standin/mainloop.h"
-#include "standin/readback.h"
-#include "standin/reaper.h"
-#include "standin/windows.h"
+#include "standin/loop/mainloop.h"
+#include "standin/process/reaper.h"
+#include "standin/screen/dump.h"
+#include "standin/screen/input.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace {
 constexpr std::int64_t waitLimitMs = 20000;

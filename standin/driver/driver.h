@@ -13,7 +13,7 @@
 
 #include "host/elistbox.h"
 #include "host/plugin.h"
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 
 class eWidget;
 

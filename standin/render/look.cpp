@@ -6,14 +6,14 @@
 #include "host/elistbox.h"
 #include "host/eskin.h"
 #include "host/etextinputfield.h"
-#include "standin/readback.h"
 #include "standin/render/canvas.h"
 #include "standin/render/font.h"
 #include "standin/render/rect.h"
 #include "standin/render/text.h"
-#include "standin/screen.h"
-#include "standin/skin.h"
-#include "standin/windows.h"
+#include "standin/screen/screen.h"
+#include "standin/skin/skin.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace {
 constexpr int indent = 6;  // room between a box's edge and its text

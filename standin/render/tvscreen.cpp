@@ -1,10 +1,10 @@
 #include "standin/render/tvscreen.h"
 
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 #include "standin/render/look.h"
 #include "standin/render/png.h"
 #include "standin/render/rect.h"
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
 
 TvScreen& tvScreen() {
   static TvScreen screen;

@@ -1,6 +1,6 @@
 #include "standin/sim/keyboard.h"
 
-#include "standin/input.h"
+#include "standin/screen/input.h"
 
 void pressPcKey(PcKey key) {
   switch (key) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 
 class LoopSignals {
  public:

@@ -18,7 +18,7 @@
 #include "standin/sim/script.h"
 #include "standin/sim/terminal.h"
 #include "standin/sim/tvwindow.h"
-#include "standin/skin.h"
+#include "standin/skin/skin.h"
 
 namespace {
 const char usage[] =

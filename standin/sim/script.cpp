@@ -7,10 +7,10 @@
 #include <optional>
 #include <sstream>
 
-#include "standin/dump.h"
-#include "standin/input.h"
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 #include "standin/render/tvscreen.h"
+#include "standin/screen/dump.h"
+#include "standin/screen/input.h"
 
 namespace {
 std::optional<standin::Key> keyFromName(const std::string& name) {

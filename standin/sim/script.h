@@ -8,7 +8,7 @@
 #include <string>
 
 #include "standin/driver/driver.h"
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 
 class ScriptInput : public Script {
  public:

@@ -8,10 +8,10 @@
 #include "host/echeckbox.h"
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
-#include "standin/readback.h"
-#include "standin/screen.h"
-#include "standin/skin.h"
-#include "standin/windows.h"
+#include "standin/screen/screen.h"
+#include "standin/skin/skin.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace {
 struct Cells {

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <optional>
 
-#include "standin/mainloop.h"
-#include "standin/screen.h"
+#include "standin/loop/mainloop.h"
+#include "standin/screen/screen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/keyboard.h"
 #include "standin/sim/termdraw.h"

@@ -8,9 +8,9 @@
 #include <optional>
 #include <utility>
 
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 #include "standin/render/tvscreen.h"
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/keyboard.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/egeometry.h"
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -8,7 +8,7 @@
 // a careless init.
 #include <functional>
 
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 
 namespace standin {
 

@@ -1,5 +1,5 @@
 #include "host/elabel.h"
-#include "standin/widget.h"
+#include "standin/widgets/widget.h"
 
 // The stand-in draws every label alike: the flags change nothing here.
 eLabel::eLabel(eWidget* parent, int, int takefocus, const char* deco)

@@ -1,7 +1,7 @@
 #include "host/eaction.h"
 #include "host/echeckbox.h"
-#include "standin/actions.h"
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
+#include "standin/widgets/actions.h"
 
 eCheckbox::eCheckbox(eWidget* parent, int checked, int takefocus, bool, const char* deco)
     : eLabel(parent, 0, takefocus, deco), checked(checked) {}

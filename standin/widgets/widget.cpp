@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "host/elabel.h"
-#include "standin/screen.h"
-#include "standin/skin.h"
-#include "standin/windows.h"
+#include "standin/screen/screen.h"
+#include "standin/skin/skin.h"
+#include "standin/widgets/windows.h"
 
 eWidget::eWidget(eWidget* parent, int takefocus)
     : parent(parent), takefocus(takefocus), shown(parent != nullptr) {

@@ -3,8 +3,8 @@
 #include "host/eaction.h"
 #include "host/elabel.h"
 #include "host/emessagebox.h"
-#include "standin/actions.h"
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
+#include "standin/widgets/actions.h"
 
 namespace {
 constexpr int charWidth = 11, lineHeight = 28, margin = 10;

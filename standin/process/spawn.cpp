@@ -1,4 +1,4 @@
-#include "standin/spawn.h"
+#include "standin/process/spawn.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "standin/childwatch.h"
+#include "standin/process/childwatch.h"
 
 #include <signal.h>
 #include <sys/prctl.h>

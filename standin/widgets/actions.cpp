@@ -1,4 +1,4 @@
-#include "standin/actions.h"
+#include "standin/widgets/actions.h"
 
 #include "host/eaction.h"
 

@@ -1,4 +1,4 @@
-#include "standin/dump.h"
+#include "standin/screen/dump.h"
 
 #include <cstdio>
 
@@ -8,9 +8,9 @@
 #include "host/emessagebox.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
-#include "standin/readback.h"
-#include "standin/screen.h"
-#include "standin/windows.h"
+#include "standin/screen/screen.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace standin {
 

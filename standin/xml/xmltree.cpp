@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 
 // expat's handle type has the same name as the host's parser class.
 #define XML_Parser XML_ParserHandle

@@ -1,12 +1,12 @@
-#include "standin/input.h"
+#include "standin/screen/input.h"
 
 #include <algorithm>
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
-#include "standin/actions.h"
-#include "standin/readback.h"
-#include "standin/windows.h"
+#include "standin/widgets/actions.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 
 namespace standin {
 

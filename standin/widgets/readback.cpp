@@ -1,10 +1,10 @@
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
 #include "host/emessagebox.h"
 #include "host/etextinputfield.h"
-#include "standin/widget.h"
+#include "standin/widgets/widget.h"
 
 struct eAction::Access {
   static const eActionMap* map(const eAction& action) { return action.map; }

@@ -1,4 +1,4 @@
-#include "standin/reaper.h"
+#include "standin/process/reaper.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <memory>
 #include <set>
 
-#include "standin/childwatch.h"
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
+#include "standin/process/childwatch.h"
 
 namespace standin {
 

@@ -2,9 +2,9 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
-#include "standin/actions.h"
-#include "standin/screen.h"
-#include "standin/widget.h"
+#include "standin/screen/screen.h"
+#include "standin/widgets/actions.h"
+#include "standin/widgets/widget.h"
 
 eTextInputField::eTextInputField(eWidget* parent, eLabel* descr, eTextInputFieldHelpWidget*, const char* deco)
     : eLabel(parent, 0, 1, deco), descr(descr) {}

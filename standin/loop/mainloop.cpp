@@ -1,4 +1,4 @@
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 
 #include <fcntl.h>
 #include <signal.h>

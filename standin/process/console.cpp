@@ -1,4 +1,4 @@
-#include "standin/console.h"
+#include "standin/process/console.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "host/econsole.h"
-#include "standin/childwatch.h"
-#include "standin/mainloop.h"
-#include "standin/reaper.h"
-#include "standin/spawn.h"
+#include "standin/loop/mainloop.h"
+#include "standin/process/childwatch.h"
+#include "standin/process/reaper.h"
+#include "standin/process/spawn.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
-#include "standin/actions.h"
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
+#include "standin/widgets/actions.h"
 
 eListBoxEntry::~eListBoxEntry() = default;
 

@@ -1,4 +1,4 @@
-#include "standin/skin.h"
+#include "standin/skin/skin.h"
 
 #include <fstream>
 #include <set>

@@ -1,9 +1,9 @@
 #include "host/eaction.h"
 #include "host/ewindow.h"
-#include "standin/actions.h"
-#include "standin/readback.h"
-#include "standin/widget.h"
-#include "standin/windows.h"
+#include "standin/widgets/actions.h"
+#include "standin/widgets/readback.h"
+#include "standin/widgets/widget.h"
+#include "standin/widgets/windows.h"
 
 eWindow::eWindow(int takefocus) : eWidget(nullptr, takefocus) { recalcClientRect(); }
 

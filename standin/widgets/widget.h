@@ -11,7 +11,7 @@ struct eWidget::Access {
   static void setClientRect(eWidget& w, const eRect& rect) { w.clientrect = rect; }
   static void focusNext(eWidget& w, int direction) { w.focusNext(direction); }
 
-  // For the screen, the dump, the simulator and the tests (standin/readback.h).
+  // For the screen, the dump, the simulator and the tests (standin/widgets/readback.h).
   static bool shown(const eWidget& w) { return w.shown; }
   static const eString& helptext(const eWidget& w) { return w.helptext; }
   static ePoint position(const eWidget& w) { return w.position; }

@@ -1,10 +1,10 @@
-#include "standin/screen.h"
+#include "standin/screen/screen.h"
 
 #include <map>
 #include <utility>
 
 #include "host/ewidget.h"
-#include "standin/readback.h"
+#include "standin/widgets/readback.h"
 
 namespace standin {
 

@@ -1,8 +1,8 @@
-#include "standin/windows.h"
+#include "standin/widgets/windows.h"
 
 #include <algorithm>
 
-#include "standin/mainloop.h"
+#include "standin/loop/mainloop.h"
 
 namespace standin {
 
