@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "host/emainloop.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "tests/interrupts.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host/elistbox.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "tests/harness.h"
 #include "tests/list_file.h"
 

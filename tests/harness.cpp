@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "host/elabel.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
 

@@ -9,9 +9,10 @@
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
+#include "host/emainloop.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/screen/input.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/econsole.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/process/console.h"
 #include "standin/process/reaper.h"
 #include "tests/processes.h"

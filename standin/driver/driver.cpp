@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "host/emessagebox.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/process/reaper.h"
 #include "standin/screen/dump.h"
 #include "standin/screen/input.h"
@@ -44,8 +44,8 @@ Script::Next StepList::next() {
     action();
     return Next::ran;
   }
-  if (waitStarted < 0) waitStarted = eMainloop::Impl::realNow();
-  bool timedOut = eMainloop::Impl::realNow() - waitStarted > waitLimitMs;
+  if (waitStarted < 0) waitStarted = standin::realNow();
+  bool timedOut = standin::realNow() - waitStarted > waitLimitMs;
   if (!step.condition() && !timedOut) return Next::waiting;
   if (timedOut) report("gave up waiting for " + step.what + "\n" + standin::dumpScreen());
   waitStarted = -1;

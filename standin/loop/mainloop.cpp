@@ -1,261 +1,21 @@
-#include "standin/loop/mainloop.h"
+// The host's loop classes over the stand-in's event loop.
+#include "host/emainloop.h"
+#include "standin/loop/eventloop.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <ctime>
-#include <set>
-
-static eApplication theApplication;
-eApplication* eApp = &theApplication;
-
-namespace {
-
-// What a signal handler may touch: the pipe's write end and a flag a signal.
-volatile sig_atomic_t wakeUpWriter = -1;
-volatile sig_atomic_t raised[NSIG];
-
-void onSignal(int sig) {
-  int saved = errno;
-  raised[sig] = 1;
-  char byte = 0;
-  ssize_t written = write(wakeUpWriter, &byte, 1);  // a full pipe wakes the loop all the same
-  (void)written;
-  errno = saved;
-}
-
-}  // namespace
+struct eMainloop::Impl {
+  static standin::EventLoop& of(eMainloop& loop) { return loop.d->loop; }
+  standin::EventLoop loop;
+};
 
 eMainloop::eMainloop() : d(new Impl) {}
 eMainloop::~eMainloop() { delete d; }
 
-eMainloop::Impl::~Impl() {
-  if (wakeUp < 0) return;
-  close(wakeUp);
-  close(wakeUpWriter);
-}
+static eApplication theApplication;
+eApplication* eApp = &theApplication;
 
-standin::LoopHandle& standin::LoopHandle::operator=(standin::LoopHandle&& other) noexcept {
-  if (this != &other) {
-    reset();
-    id = other.id;
-    other.id = 0;
-  }
-  return *this;
-}
+standin::EventLoop& standin::loopOf(eMainloop& loop) { return eMainloop::Impl::of(loop); }
 
-void standin::LoopHandle::reset() {
-  if (id) standin::mainloop().forget(id);
-  id = 0;
-}
-
-standin::LoopHandle::operator bool() const { return id && standin::mainloop().holds(id); }
-
-std::int64_t eMainloop::Impl::realNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-std::int64_t eMainloop::Impl::now() const { return testClock ? testNow : realNow(); }
-
-void eMainloop::Impl::useTestClock(std::int64_t start) {
-  testClock = true;
-  testNow = start;
-}
-
-void eMainloop::Impl::useRealClock() { testClock = false; }
-
-void eMainloop::Impl::advance(std::int64_t ms) { testNow += ms; }
-
-void eMainloop::Impl::addTimer(eTimer* timer) {
-  removeTimer(timer);
-  timers.push_back(timer);
-}
-
-void eMainloop::Impl::removeTimer(eTimer* timer) {
-  for (auto it = timers.begin(); it != timers.end(); ++it)
-    if (*it == timer) {
-      timers.erase(it);
-      return;
-    }
-}
-
-standin::LoopHandle eMainloop::Impl::watchFd(int fd, short events, FdCallback callback) {
-  standin::LoopHandle handle = nextHandle();
-  watches[handle.id] = Watch{fd, events, std::move(callback)};
-  return handle;
-}
-
-standin::LoopHandle eMainloop::Impl::post(Callback callback, std::int64_t realDelayMs) {
-  standin::LoopHandle handle = nextHandle();
-  deferred[handle.id] = Deferred{realNow() + realDelayMs, std::move(callback)};
-  return handle;
-}
-
-standin::LoopHandle eMainloop::Impl::watchSignal(int sig, Callback callback) {
-  if (!installHandler(sig)) return standin::LoopHandle();
-  standin::LoopHandle handle = nextHandle();
-  signalListeners[handle.id] = SignalListener{sig, std::move(callback), true};
-  return handle;
-}
-
-void eMainloop::Impl::forget(std::uint64_t id) {
-  watches.erase(id);
-  deferred.erase(id);
-  signalListeners.erase(id);
-}
-
-bool eMainloop::Impl::holds(std::uint64_t id) const {
-  return watches.count(id) || deferred.count(id) || signalListeners.count(id);
-}
-
-// The handler stays for the life of the process, whoever listens.
-bool eMainloop::Impl::installHandler(int sig) {
-  if (wakeUp < 0) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) < 0) return false;
-    wakeUp = fds[0];
-    wakeUpWriter = fds[1];
-  }
-  struct sigaction current {};
-  if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onSignal) return true;
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  return sigaction(sig, &action, nullptr) == 0;
-}
-
-// The pipe first, then the flags: a signal in between leaves its flag for
-// now and a byte for a harmless extra round.
-void eMainloop::Impl::takeSignals() {
-  char bytes[64];
-  while (read(wakeUp, bytes, sizeof bytes) > 0) {
-  }
-  std::set<int> taken;
-  for (const auto& entry : signalListeners) {
-    int sig = entry.second.sig;
-    if (!raised[sig]) continue;
-    raised[sig] = 0;
-    taken.insert(sig);
-  }
-  for (auto& entry : signalListeners)
-    if (taken.count(entry.second.sig)) entry.second.due = true;
-}
-
-// What the loop does with a timer.
-struct eTimer::Access {
-  static std::int64_t deadline(const eTimer& timer) { return timer.deadline; }
-  // A due timer: a single shot ends, a repeating one is due again an interval after `now`.
-  static void fall(eTimer& timer, std::int64_t now) {
-    if (timer.singleshot)
-      timer.stop();
-    else
-      timer.deadline = now + timer.interval;
-  }
-};
-
-bool eMainloop::Impl::fireTimers() {
-  std::int64_t t = now();
-  for (eTimer* timer : timers) {
-    if (eTimer::Access::deadline(*timer) > t) continue;
-    eTimer::Access::fall(*timer, t);
-    timer->timeout.emit();  // may delete or restart any timer: one per round
-    return true;
-  }
-  return false;
-}
-
-bool eMainloop::Impl::fireSignalListener() {
-  for (auto& entry : signalListeners) {
-    if (!entry.second.due) continue;
-    entry.second.due = false;
-    Callback callback = entry.second.callback;  // a copy: it may cancel itself
-    callback();
-    return true;
-  }
-  return false;
-}
-
-bool eMainloop::Impl::fireDeferred() {
-  std::int64_t t = realNow();
-  for (auto it = deferred.begin(); it != deferred.end(); ++it) {
-    if (it->second.due > t) continue;
-    Callback callback = std::move(it->second.callback);
-    deferred.erase(it);
-    callback();
-    return true;
-  }
-  return false;
-}
-
-int eMainloop::Impl::nextTimeout() const {
-  std::int64_t timeout = -1;
-  auto consider = [&](std::int64_t due, std::int64_t t) {
-    std::int64_t wait = due > t ? due - t : 0;
-    if (timeout < 0 || wait < timeout) timeout = wait;
-  };
-  for (const auto& entry : deferred) consider(entry.second.due, realNow());
-  // A test clock stands still: its timers count only once they are due.
-  for (const eTimer* timer : timers) {
-    std::int64_t due = eTimer::Access::deadline(*timer);
-    if (!testClock || due <= testNow) consider(due, now());
-  }
-  if (maxWait >= 0 && (timeout < 0 || timeout > maxWait)) timeout = maxWait;
-  return timeout > INT_MAX ? INT_MAX : int(timeout);
-}
-
-bool eMainloop::Impl::pollOnce(int timeout) {
-  std::vector<pollfd> fds;
-  std::vector<std::uint64_t> ids;
-  if (wakeUp >= 0) fds.push_back(pollfd{wakeUp, POLLIN, 0});
-  for (const auto& entry : watches) {
-    fds.push_back(pollfd{entry.second.fd, entry.second.events, 0});
-    ids.push_back(entry.first);
-  }
-  // A signal ends the round: the next one waits again, for what is left.
-  int ready = poll(fds.data(), fds.size(), timeout);
-  if (ready <= 0) return false;
-  if (wakeUp >= 0) {
-    if (fds.front().revents) {
-      takeSignals();
-      return true;
-    }
-    fds.erase(fds.begin());
-  }
-  for (size_t i = 0; i < fds.size(); ++i) {
-    if (!fds[i].revents) continue;
-    auto it = watches.find(ids[i]);
-    if (it == watches.end()) continue;  // dropped by an earlier callback
-    FdCallback callback = it->second.callback;
-    callback(fds[i].revents);
-    return true;  // callbacks may change the watches: one per round
-  }
-  return false;
-}
-
-bool eMainloop::Impl::dispatchReady() {
-  return fireDeferred() || fireSignalListener() || fireTimers() || pollOnce(0);
-}
-
-void eMainloop::Impl::processOneEvent() {
-  if (dispatchReady()) return;
-  if (idle && idle()) return;
-  pollOnce(nextTimeout());
-}
-
-void eMainloop::Impl::spinUntil(const bool& done) {
-  while (!done) processOneEvent();
-}
-
-void eMainloop::Impl::drain() {
-  while (dispatchReady()) {
-  }
-}
+standin::EventLoop& standin::mainloop() { return loopOf(*eApp); }
 
 eTimer::eTimer(eMainloop* context) : context(context) {}
 
@@ -264,13 +24,13 @@ eTimer::~eTimer() { stop(); }
 void eTimer::start(long msec, bool singleShot) {
   interval = msec;
   singleshot = singleShot;
-  deadline = eMainloop::Impl::of(*context).now() + msec;
+  deadline = standin::loopOf(*context).now() + msec;
   active = true;
-  eMainloop::Impl::of(*context).addTimer(this);
+  standin::loopOf(*context).addTimer(this);
 }
 
 void eTimer::stop() {
   if (!active) return;
   active = false;
-  eMainloop::Impl::of(*context).removeTimer(this);
+  standin::loopOf(*context).removeTimer(this);
 }

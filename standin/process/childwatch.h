@@ -8,7 +8,7 @@
 // a careless init.
 #include <functional>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 
 namespace standin {
 

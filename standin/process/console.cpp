@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "host/econsole.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/process/childwatch.h"
 #include "standin/process/reaper.h"
 #include "standin/process/spawn.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <set>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/process/childwatch.h"
 
 namespace standin {

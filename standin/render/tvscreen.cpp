@@ -1,6 +1,6 @@
 #include "standin/render/tvscreen.h"
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/render/look.h"
 #include "standin/render/png.h"
 #include "standin/render/rect.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/egeometry.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/render/canvas.h"
 
 class TvScreen {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 
 LoopSignals::LoopSignals(std::initializer_list<int> signals, std::function<void(int)> handler)
     : handler(std::move(handler)) {

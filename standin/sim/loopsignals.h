@@ -8,7 +8,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 
 class LoopSignals {
  public:

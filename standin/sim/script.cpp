@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
 #include "standin/screen/dump.h"
 #include "standin/screen/input.h"
@@ -47,7 +47,7 @@ void ScriptInput::readMore() {
 
 Script::Next ScriptInput::next() {
   if (failed()) return Next::ended;
-  if (eMainloop::Impl::realNow() < waitUntil) return Next::waiting;
+  if (standin::realNow() < waitUntil) return Next::waiting;
   if (!lines.empty()) {
     std::string line = lines.front();
     lines.pop_front();
@@ -76,7 +76,7 @@ void ScriptInput::run(const std::string& line) {
       error = "wait needs a number of milliseconds: " + line;
       return;
     }
-    waitUntil = eMainloop::Impl::realNow() + ms;
+    waitUntil = standin::realNow() + ms;
     waitOver = standin::mainloop().post([] {}, ms);  // wakes the loop when the wait is over
   } else if (command == "dump") {
     std::fputs(standin::dumpScreen().c_str(), stdout);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "standin/driver/driver.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 
 class ScriptInput : public Script {
  public:

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <optional>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/screen/screen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/keyboard.h"

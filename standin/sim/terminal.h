@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/sim/loopsignals.h"
 
 struct screen;

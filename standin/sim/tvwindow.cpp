@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
 #include "standin/screen/screen.h"
 #include "standin/sim/closing.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/egeometry.h"
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 
 struct SDL_Window;
 struct SDL_Surface;

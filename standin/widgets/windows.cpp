@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "standin/loop/mainloop.h"
+#include "standin/loop/eventloop.h"
 
 namespace standin {
 

@@ -11,9 +11,12 @@
 #include <map>
 #include <vector>
 
-#include "host/emainloop.h"
+class eMainloop;
+class eTimer;
 
 namespace standin {
+
+class EventLoop;
 
 // Owns one registration with the loop: a watched descriptor, posted work,
 // a signal listener. Destroying or resetting it cancels what is still due.
@@ -32,28 +35,24 @@ class LoopHandle {
   explicit operator bool() const;
 
  private:
-  friend struct ::eMainloop::Impl;
+  friend class EventLoop;
   explicit LoopHandle(std::uint64_t id) : id(id) {}
   std::uint64_t id = 0;
 };
 
-}  // namespace standin
-
-// The loop itself, private to the stand-in behind eMainloop.
-struct eMainloop::Impl {
-  using LoopHandle = standin::LoopHandle;
+// The loop itself, what the stand-in's own code drives; each eMainloop of
+// the host's interface hides one.
+class EventLoop {
+ public:
   using Callback = std::function<void()>;
   using FdCallback = std::function<void(short revents)>;
   // What the loop asks when nothing is ready: true when it did some work.
   using IdleHook = std::function<bool()>;
 
-  // The loop behind `loop`.
-  static Impl& of(eMainloop& loop) { return *loop.d; }
-
-  Impl() = default;
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-  ~Impl();
+  EventLoop() = default;
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+  ~EventLoop();
 
   // The clock of eTimer. The real one is CLOCK_MONOTONIC.
   std::int64_t now() const;
@@ -61,7 +60,6 @@ struct eMainloop::Impl {
   void useRealClock();
   // Moves the test clock on; timers that fall due fire from the loop.
   void advance(std::int64_t ms);
-  static std::int64_t realNow();
 
   void addTimer(eTimer* timer);
   void removeTimer(eTimer* timer);
@@ -90,7 +88,7 @@ struct eMainloop::Impl {
   void drain();
 
  private:
-  friend class standin::LoopHandle;
+  friend class LoopHandle;
   struct Watch {
     int fd;
     short events;
@@ -131,9 +129,12 @@ struct eMainloop::Impl {
   int maxWait = -1;
 };
 
-namespace standin {
+// Milliseconds on CLOCK_MONOTONIC, whatever clock the timers use.
+std::int64_t realNow();
 
-// The stand-in's loop behind eApp.
-inline eMainloop::Impl& mainloop() { return eMainloop::Impl::of(*eApp); }
+// The loop behind `loop`.
+EventLoop& loopOf(eMainloop& loop);
+// The loop behind eApp.
+EventLoop& mainloop();
 
 }  // namespace standin
