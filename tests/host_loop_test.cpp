@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <functional>
+#include <system_error>
+#include <vector>
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
@@ -246,4 +249,109 @@ TEST_F(Loop, HandlesOwnWhatTheyRegistered) {
   standin::mainloop().setMaxWait(-1);
   close(fds[0]);
   close(fds[1]);
+}
+
+namespace {
+// SIGUSR2's handler for a test: counts what reaches it, and puts back the
+// one it replaced.
+class CountingHandler {
+ public:
+  CountingHandler() {
+    count = 0;
+    struct sigaction action {};
+    action.sa_handler = [](int) { count = count + 1; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR2, &action, &saved);
+  }
+  ~CountingHandler() { sigaction(SIGUSR2, &saved, nullptr); }
+  CountingHandler(const CountingHandler&) = delete;
+  CountingHandler& operator=(const CountingHandler&) = delete;
+
+  static int heard() { return count; }
+
+ private:
+  static inline volatile sig_atomic_t count = 0;
+  struct sigaction saved {};
+};
+
+void runRounds(int rounds) {
+  standin::mainloop().setMaxWait(0);
+  for (int round = 0; round < rounds; ++round) standin::mainloop().processOneEvent();
+  standin::mainloop().setMaxWait(-1);
+}
+}  // namespace
+
+// The loop's handler takes the signal while anyone listens, and the one
+// from before takes it again once the last listener has gone.
+TEST_F(Loop, SignalHandlerComesWithTheFirstListenerAndGoesWithTheLast) {
+  CountingHandler before;
+  int first = 0, second = 0;
+  standin::LoopHandle one = standin::mainloop().watchSignal(SIGUSR2, [&] { ++first; });
+  standin::LoopHandle two = standin::mainloop().watchSignal(SIGUSR2, [&] { ++second; });
+  ASSERT_TRUE(one);
+  ASSERT_TRUE(two);
+  runRounds(3);
+  EXPECT_EQ(first + second, 0) << "a listener hears only signals from its start";
+  raise(SIGUSR2);
+  runRounds(3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  one.reset();
+  raise(SIGUSR2);
+  runRounds(3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(CountingHandler::heard(), 0);
+  two.reset();
+  raise(SIGUSR2);
+  EXPECT_EQ(CountingHandler::heard(), 1);
+  EXPECT_EQ(second, 2);
+}
+
+// A signal that came while the last listener still listened, but before it
+// heard of it, is not lost with the listener.
+TEST_F(Loop, SignalNobodyHeardGoesToTheHandlerPutBack) {
+  CountingHandler before;
+  int heard = 0;
+  standin::LoopHandle listener = standin::mainloop().watchSignal(SIGUSR2, [&] { ++heard; });
+  raise(SIGUSR2);
+  listener.reset();
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(CountingHandler::heard(), 1);
+}
+
+TEST_F(Loop, ListenerThatCatchesUpRunsOnceAtItsStart) {
+  int heard = 0;
+  standin::LoopHandle listener = standin::mainloop().watchSignal(
+      SIGUSR2, [&] { ++heard; }, true);
+  runRounds(3);
+  EXPECT_EQ(heard, 1);
+}
+
+// A wait that fails for good ends the loop's round with the error, and a
+// modal loop with it, instead of going round again: here poll refuses more
+// descriptors than the process may have open.
+TEST_F(Loop, FailedWaitIsThrownNotSpunOn) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  std::vector<standin::LoopHandle> watches;
+  for (int i = 0; i < 64; ++i) watches.push_back(standin::mainloop().watchFd(fds[0], POLLIN, [](short) {}));
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit fewer = limit;
+  fewer.rlim_cur = 32;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &fewer), 0);
+  eWindow window;
+  int error = 0;
+  try {
+    window.exec();
+  } catch (const std::system_error& failure) {
+    error = failure.code().value();
+  }
+  setrlimit(RLIMIT_NOFILE, &limit);
+  watches.clear();
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(error, EINVAL);
+  EXPECT_EQ(standin::innermostModal(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <ctime>
 #include <set>
+#include <system_error>
 
 #include "host/emainloop.h"
 
@@ -29,6 +30,7 @@ void onSignal(int sig) {
 }  // namespace
 
 standin::EventLoop::~EventLoop() {
+  for (const auto& entry : installed) sigaction(entry.first, &entry.second.previous, nullptr);
   if (wakeUp < 0) return;
   close(wakeUp);
   close(wakeUpWriter);
@@ -92,38 +94,59 @@ standin::LoopHandle standin::EventLoop::post(Callback callback, std::int64_t rea
   return handle;
 }
 
-standin::LoopHandle standin::EventLoop::watchSignal(int sig, Callback callback) {
-  if (!installHandler(sig)) return standin::LoopHandle();
+standin::LoopHandle standin::EventLoop::watchSignal(int sig, Callback callback, bool catchUp) {
+  if (!listen(sig)) return standin::LoopHandle();
   standin::LoopHandle handle = nextHandle();
-  signalListeners[handle.id] = SignalListener{sig, std::move(callback), true};
+  signalListeners[handle.id] = SignalListener{sig, std::move(callback), catchUp};
   return handle;
 }
 
 void standin::EventLoop::forget(std::uint64_t id) {
   watches.erase(id);
   deferred.erase(id);
-  signalListeners.erase(id);
+  auto listener = signalListeners.find(id);
+  if (listener == signalListeners.end()) return;
+  SignalListener gone = std::move(listener->second);
+  signalListeners.erase(listener);
+  stopListening(gone.sig, gone.due);
 }
 
 bool standin::EventLoop::holds(std::uint64_t id) const {
   return watches.count(id) || deferred.count(id) || signalListeners.count(id);
 }
 
-// The handler stays for the life of the process, whoever listens.
-bool standin::EventLoop::installHandler(int sig) {
+bool standin::EventLoop::listen(int sig) {
   if (wakeUp < 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) < 0) return false;
     wakeUp = fds[0];
     wakeUpWriter = fds[1];
   }
-  struct sigaction current {};
-  if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onSignal) return true;
+  auto it = installed.find(sig);
+  if (it != installed.end()) {
+    ++it->second.listeners;
+    return true;
+  }
+  Installed entry{1, {}};
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  return sigaction(sig, &action, nullptr) == 0;
+  if (sigaction(sig, &action, &entry.previous) < 0) return false;
+  installed.emplace(sig, entry);
+  return true;
+}
+
+// The last listener gone: the handler from before takes the signal again,
+// and hears of one that came and that no listener took.
+void standin::EventLoop::stopListening(int sig, bool unheard) {
+  auto it = installed.find(sig);
+  if (--it->second.listeners > 0) return;
+  sigaction(sig, &it->second.previous, nullptr);
+  installed.erase(it);
+  if (raised[sig]) unheard = true;
+  raised[sig] = 0;
+  if (unheard) raise(sig);
 }
 
 // The pipe first, then the flags: a signal in between leaves its flag for
@@ -215,6 +238,8 @@ bool standin::EventLoop::pollOnce(int timeout) {
   }
   // A signal ends the round: the next one waits again, for what is left.
   int ready = poll(fds.data(), fds.size(), timeout);
+  if (ready < 0 && errno != EINTR)
+    throw std::system_error(errno, std::generic_category(), "the event loop's poll");
   if (ready <= 0) return false;
   if (wakeUp >= 0) {
     if (fds.front().revents) {

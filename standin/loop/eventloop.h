@@ -1,10 +1,12 @@
 #pragma once
 
 // The stand-in's event loop: one thread, waits in poll on file descriptors
-// and the next deadline, never spins. Times are milliseconds on a monotonic
+// and the next deadline, never spins; signals reach it through its one
+// wake-up pipe. Times are milliseconds on a monotonic
 // clock; the timer clock can be swapped for a test clock that only moves
 // when told to.
 #include <poll.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <functional>
@@ -69,18 +71,23 @@ class EventLoop {
   // Runs a callback once from the loop, soon or after a delay in real time,
   // whatever clock the timers use.
   [[nodiscard]] LoopHandle post(Callback callback, std::int64_t realDelayMs = 0);
-  // Runs `callback` from the loop soon after this call (the signal may have
-  // come before anyone listened) and after each `sig` since, one listener
+  // Runs `callback` from the loop after each `sig` from now on, one listener
   // a round: a listener may run a loop of its own, and the others must still
-  // hear of the signal meanwhile. The signal only wakes the loop. An empty
-  // handle when the signal's handler cannot be set up.
-  [[nodiscard]] LoopHandle watchSignal(int sig, Callback callback);
+  // hear of the signal meanwhile. The first listener of a signal installs
+  // the loop's handler, which only wakes the loop; when the last one goes,
+  // the handler that was there before is put back, and a signal that came
+  // unheard is raised again for it. With `catchUp` the callback also runs
+  // soon after this call, for a signal that came before anyone listened.
+  // An empty handle when the handler cannot be installed.
+  [[nodiscard]] LoopHandle watchSignal(int sig, Callback callback, bool catchUp = false);
 
   void setIdleHook(IdleHook hook) { idle = std::move(hook); }
   // Longest single wait; a hook can use it to notice that nothing happens.
   void setMaxWait(int ms) { maxWait = ms; }
 
   // One round: dispatches what is ready, else asks the idle hook, else waits.
+  // A wait that fails for another reason than a signal throws
+  // std::system_error: going round again would only fail again at once.
   void processOneEvent();
   // Runs rounds until `done` is set, by what they run.
   void spinUntil(const bool& done);
@@ -107,7 +114,8 @@ class EventLoop {
   LoopHandle nextHandle() { return LoopHandle(nextId++); }
   void forget(std::uint64_t id);
   bool holds(std::uint64_t id) const;
-  bool installHandler(int sig);
+  bool listen(int sig);
+  void stopListening(int sig, bool unheard);
   void takeSignals();
 
   bool dispatchReady();
@@ -123,6 +131,11 @@ class EventLoop {
   std::map<std::uint64_t, Watch> watches;
   std::map<std::uint64_t, Deferred> deferred;
   std::map<std::uint64_t, SignalListener> signalListeners;
+  struct Installed {
+    int listeners;
+    struct sigaction previous;
+  };
+  std::map<int, Installed> installed;  // the signals the loop's handler takes
   std::uint64_t nextId = 1;
   int wakeUp = -1;  // read end of the pipe through which signals wake the loop
   IdleHook idle;

@@ -1,5 +1,9 @@
 #include "standin/sim/closing.h"
 
+#include <signal.h>
+
+#include <cstdlib>
+
 #include "standin/driver/driver.h"
 
 namespace {
@@ -12,4 +16,17 @@ ClosingThrough::~ClosingThrough() { running = nullptr; }
 
 void closeEveryWindow() {
   if (running) running->endScript();
+}
+
+void endBySignal(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  std::_Exit(128 + signal);  // for a signal whose default is to be ignored
 }

@@ -16,3 +16,7 @@ class ClosingThrough {
 // The driver closes the plug-in's windows one step a round, as with Exit,
 // until none is left, whatever input is still to come.
 void closeEveryWindow();
+
+// Ends the process by `signal` with its default action, as if the signal
+// had never been caught; for after the clean-up it asked for.
+[[noreturn]] void endBySignal(int signal);

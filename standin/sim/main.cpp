@@ -10,11 +10,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "standin/driver/driver.h"
+#include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
 #include "standin/sim/closing.h"
-#include "standin/sim/loopsignals.h"
 #include "standin/sim/script.h"
 #include "standin/sim/terminal.h"
 #include "standin/sim/tvwindow.h"
@@ -97,13 +98,15 @@ int main(int argc, char** argv) {
 
   int endingSignal = 0;
   std::unique_ptr<TerminalScreen> terminal;
-  LoopSignals ending({SIGTERM, SIGINT, SIGHUP}, [&](int signal) {
-    if (std::exchange(endingSignal, signal)) {
-      terminal.reset();  // a second signal does not wait for the windows
-      endBySignal(signal);
-    }
-    closeEveryWindow();
-  });
+  std::vector<standin::LoopHandle> ending;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    ending.push_back(standin::mainloop().watchSignal(signal, [&, signal] {
+      if (std::exchange(endingSignal, signal)) {
+        terminal.reset();  // a second signal does not wait for the windows
+        endBySignal(signal);
+      }
+      closeEveryWindow();
+    }));
 
   std::string why;
   std::unique_ptr<TvWindow> window = textOnly ? nullptr : TvWindow::open(why);

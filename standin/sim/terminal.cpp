@@ -140,7 +140,7 @@ std::unique_ptr<TerminalScreen> TerminalScreen::open(std::string& why) {
 }
 
 TerminalScreen::TerminalScreen(SCREEN* curses)
-    : curses(curses), resizes({SIGWINCH}, [this](int) { resize(); }) {
+    : curses(curses), resizes(standin::mainloop().watchSignal(SIGWINCH, [this] { resize(); })) {
   cbreak();  // Ctrl-C still ends the simulator
   noecho();
   nonl();

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "standin/loop/eventloop.h"
-#include "standin/sim/loopsignals.h"
 
 struct screen;
 
@@ -35,5 +34,5 @@ class TerminalScreen {
   int listening;
   standin::LoopHandle watch;
   standin::LoopHandle drawing, reading;  // posted work
-  LoopSignals resizes;
+  standin::LoopHandle resizes;           // SIGWINCH
 };

@@ -54,9 +54,14 @@ int runModal(eWidget* window) {
   Modal modal{window};
   Windows& w = windows();
   w.modals.push_back(&modal);
-  mainloop().spinUntil(modal.done);
   // Still there unless the window went; inner loops have ended before it.
-  w.modals.erase(std::remove(w.modals.begin(), w.modals.end(), &modal), w.modals.end());
+  // Also when the loop fails and throws.
+  struct Leave {
+    std::vector<Modal*>& modals;
+    Modal* modal;
+    ~Leave() { modals.erase(std::remove(modals.begin(), modals.end(), modal), modals.end()); }
+  } leave{w.modals, &modal};
+  mainloop().spinUntil(modal.done);
   return modal.result;
 }
 
