@@ -281,3 +281,113 @@ TEST_F(Screen, DrawingWhatChangedGivesThePictureOfDrawingEverything) {
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
 }
+
+namespace {
+// A text shows whole when its ink ends before its box does: a text cut at
+// the box runs into the box's last columns.
+struct TextBox {
+  const char* what;
+  int left, top, width, height;
+  const char* background;  // the skin colour of the box behind the text
+};
+
+// The columns of the box's rows that hold ink, first and last; {-1, -1} for none.
+std::pair<int, int> inkColumns(const Picture& shot, const TextBox& box) {
+  std::pair<int, int> columns{-1, -1};
+  for (int x = box.left; x < box.left + box.width; ++x)
+    for (int y = box.top; y < box.top + box.height; ++y)
+      if (shot.at(x, y) != skin(box.background)) {
+        if (columns.first < 0) columns.first = x;
+        columns.second = x;
+        break;
+      }
+  return columns;
+}
+
+void expectWhole(const Picture& shot, const TextBox& box) {
+  auto [first, last] = inkColumns(shot, box);
+  EXPECT_GE(first, box.left) << box.what << ": no text";
+  EXPECT_LT(last, box.left + box.width - 2) << box.what << " runs into the right edge of its box";
+}
+
+// The title bar of a window whose client area lies at (left, top), width wide.
+TextBox titleBar(const char* what, int left, int top, int width) {
+  return {what, left, top - 28, width, 28, "std_titlebar"};
+}
+
+// The main window's status bar: (5, 360) 450 by 50 in the client area at (130, 100).
+const TextBox statusBar{"status bar", 135, 460, 450, 50, "std_statusbar"};
+}  // namespace
+
+TEST_F(Screen, EveryTextOfTheMainWindowShowsWhole) {
+  Session::writeListFile(list_file::file(list_file::line("Uptime", "uptime", "true")));
+  session.then([] {
+    Picture shot = screenshot();
+    for (const TextBox& box : {
+             titleBar("title", 130, 100, 460),
+             TextBox{"Command:", 140, 110, 110, 30, "std_background"},
+             TextBox{"Description:", 140, 150, 110, 30, "std_background"},
+             TextBox{"check box", 140, 190, 440, 30, "std_background"},
+             TextBox{"delete", 160, 415, 100, 30, "std_dred"},
+             TextBox{"edit", 260, 415, 100, 30, "std_dgreen"},
+             TextBox{"new", 360, 415, 100, 30, "std_dyellow"},
+             TextBox{"save", 460, 415, 100, 30, "std_dblue"},
+             statusBar,
+         })
+      expectWhole(shot, box);
+  });
+  // Each help text in the status bar, as the focus and the edits bring them.
+  struct Step {
+    std::vector<standin::Key> keys;
+    const char* status;
+  };
+  const Step steps[] = {
+      {{standin::Key::up, standin::Key::up}, "description for command (optional)"},
+      {{standin::Key::ok}, "Entering description (Yellow a>A)"},
+      {{standin::Key::ok, standin::Key::up}, "press ok to edit command"},
+      {{standin::Key::ok}, "Entering command (Yellow a>A)"},
+  };
+  for (const Step& step : steps) {
+    for (standin::Key key : step.keys) session.key(key);
+    session.then([status = std::string(step.status)] {
+      ASSERT_EQ(Session::statusText(), status);
+      expectWhole(screenshot(), statusBar);
+    });
+  }
+  session.keys({standin::Key::ok, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+}
+
+TEST_F(Screen, TitleOfTheOutputWindowShowsWhole) {
+  Session::writeListFile(list_file::file(list_file::line("Uptime", "uptime", "true")));
+  session.key(standin::Key::ok);
+  session.waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
+  session.then([] { expectWhole(screenshot(), titleBar("information", 70, 80, 580)); });
+  session.keys({standin::Key::exit, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+}
+
+// Without a list file the error box comes before the main window.
+TEST_F(Screen, TitleOfTheErrorBoxShowsWhole) {
+  session.holdMessageBoxes();
+  session.then([] {
+    ASSERT_EQ(Session::topWindow()->getText(), "Error");
+    ePoint client = standin::clientOrigin(Session::topWindow());
+    expectWhole(screenshot(),
+                titleBar("Error", client.x(), client.y(), Session::topWindow()->getClientSize().width()));
+  });
+  session.keys({standin::Key::ok, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+}
+
+// A text longer than its box by nature is cut at the box, as on the device.
+TEST_F(Screen, ALongCommandIsCutAtTheStatusBar) {
+  Session::writeListFile(list_file::file(list_file::line("Long", "echo " + std::string(100, 'x'), "false")));
+  session.then([] {
+    Picture shot = screenshot();
+    EXPECT_EQ(inkColumns(shot, statusBar).second, statusBar.left + statusBar.width - 1);
+    EXPECT_EQ(shot.at(statusBar.left + statusBar.width, statusBar.top + 10), skin("std_background"));
+  });
+  session.key(standin::Key::exit);
+  EXPECT_EQ(session.run(), 0);
+}

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +109,60 @@ TEST(TerminalScreen, LettersAndBackspaceFollowTheEdit) {
   int status = sim.finish();
   EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim.screen().text();
   EXPECT_EQ(Session::readListFile(), listOf(list_file::line("", "gr by", "false")));
+}
+
+// Each text of the layout keeps all its characters at 80 columns, as the
+// focus, an edit and a run bring them on screen.
+TEST(TerminalScreen, EveryTextOfTheLayoutShowsWhole) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("Uptime", "uptime", "true"))), false);
+  struct Step {
+    std::string keys;
+    std::vector<std::string> texts;
+  };
+  const Step steps[] = {
+      {"",
+       {" Dorvane v1.0.5 by Tavrik ", "Command:", "Description:", "[ ]  Show messages ?", "delete", "edit",
+        "new", "save", "Command: uptime", "show messages: true"}},
+      {up + up, {"description for command (optional)"}},
+      {enter, {"Entering description (Yellow a>A)"}},
+      {enter + up, {"press ok to edit command"}},
+      {enter, {"Entering command (Yellow a>A)"}},
+      {enter + down + down + down + enter, {" information "}},
+  };
+  for (const Step& step : steps) {
+    sim.send(step.keys);
+    for (const std::string& text : step.texts)
+      EXPECT_TRUE(sim.waitForText(text)) << text << " not whole in\n" << sim.screen().text();
+  }
+  sim.send(escape);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
+TEST(TerminalScreen, TitleOfTheErrorBoxShowsWhole) {
+  std::vector<std::string> command = simulatorCommand("");
+  std::remove(Session::path(Session::listFile).c_str());
+  TerminalProcess sim(command, false);
+  EXPECT_TRUE(sim.waitForText(" Error ")) << sim.screen().text();
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
+// A text longer than its box by nature is cut at the box, as on the device.
+TEST(TerminalScreen, ALongCommandIsCutAtTheStatusBar) {
+  TerminalProcess sim(
+      simulatorCommand(listOf(list_file::line("Long", "echo " + std::string(100, 'x'), "false"))), false);
+  ASSERT_TRUE(sim.waitForText("Command: echo xxx")) << sim.screen().text();
+  // The row ends at the frame of the window.
+  EXPECT_TRUE(sim.screen().contains("xxx\u2502\n")) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
 }
 
 // However the simulator ends, the terminal's modes are as before, and a

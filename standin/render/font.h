@@ -1,6 +1,7 @@
 #pragma once
 
-// The screen's font, DejaVu Sans through FreeType, at one pixel size. Texts
+// The screen's font, DejaVu Sans Condensed through FreeType, at one pixel
+// size: narrow enough for the layout's boxes at the skin's font size. Texts
 // are ISO-8859-1 bytes: each byte is the code point of the same value, but
 // for the parser's substitute of a lost character, drawn as U+FFFD.
 #include <array>

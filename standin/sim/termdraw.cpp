@@ -19,15 +19,19 @@ struct Cells {
 };
 
 // The part of `outer` that `part` of `whole` (in pixels) covers; at least
-// one cell, and never outside `outer`.
+// one cell, and never outside `outer`. A box takes every column it reaches
+// into: a cell is about as wide as a character of the screen's font, and a
+// text that fits its box on the TV keeps its characters here.
 Cells scaled(const eRect& part, const eSize& whole, const Cells& outer) {
-  auto at = [](int pixel, int pixels, int cells) {
-    return pixels > 0 ? int(std::int64_t(std::clamp(pixel, 0, pixels)) * cells / pixels) : 0;
+  auto at = [](int pixel, int pixels, int cells, bool roundUp) {
+    if (pixels <= 0) return 0;
+    std::int64_t scaled = std::int64_t(std::clamp(pixel, 0, pixels)) * cells;
+    return int((scaled + (roundUp ? pixels - 1 : 0)) / pixels);
   };
-  int top = at(part.top(), whole.height(), outer.rows);
-  int left = at(part.left(), whole.width(), outer.cols);
-  int bottom = std::max(top + 1, at(part.top() + part.height(), whole.height(), outer.rows));
-  int right = std::max(left + 1, at(part.left() + part.width(), whole.width(), outer.cols));
+  int top = at(part.top(), whole.height(), outer.rows, false);
+  int left = at(part.left(), whole.width(), outer.cols, false);
+  int bottom = std::max(top + 1, at(part.top() + part.height(), whole.height(), outer.rows, false));
+  int right = std::max(left + 1, at(part.left() + part.width(), whole.width(), outer.cols, true));
   top = std::min(top, outer.rows - 1);
   left = std::min(left, outer.cols - 1);
   return Cells{outer.row + top, outer.col + left, std::min(bottom, outer.rows) - top,
