@@ -89,6 +89,17 @@ TEST(TerminalScreen, TypedCommandIsSavedWithF4) {
   EXPECT_EQ(Session::readListFile(), listOf(list_file::line("", "echo by typing", "false")));
 }
 
+// A character that the list could not hold is marked where it stood, as
+// in the window.
+TEST(TerminalScreen, ALostCharacterShowsAsAMark) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("smile &#x263A; here", "true", "false"))),
+                      false);
+  EXPECT_TRUE(sim.waitForText("smile \xEF\xBF\xBD here")) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
 // Outside an edit the letters r g y b are the colour keys and Backspace is
 // Exit; inside one they are typed, and Backspace deletes.
 TEST(TerminalScreen, LettersAndBackspaceFollowTheEdit) {

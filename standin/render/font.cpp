@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "standin/render/canvas.h"
+#include "standin/screen/view.h"
 
 namespace {
 // One face for every size; sizes are set while their glyphs are rendered.
@@ -41,8 +42,8 @@ Font::Font(int pixelSize) {
   ascender = int(f->size->metrics.ascender >> 6);
   height = int(f->size->metrics.height >> 6);
   for (int c = 0; c < 256; ++c) {
-    FT_ULong code = c == static_cast<unsigned char>(XMLSubstitute) ? 0xFFFD : FT_ULong(c);
-    if (!printable(static_cast<unsigned char>(c)) || FT_Load_Char(f, code, FT_LOAD_RENDER)) continue;
+    char32_t code = standin::shownCharacter(static_cast<unsigned char>(c));
+    if (!code || FT_Load_Char(f, code, FT_LOAD_RENDER)) continue;
     const FT_GlyphSlot slot = f->glyph;
     Glyph& glyph = glyphs[c];
     glyph.width = int(slot->bitmap.width);

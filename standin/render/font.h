@@ -2,14 +2,12 @@
 
 // The screen's font, DejaVu Sans Condensed through FreeType, at one pixel
 // size: narrow enough for the layout's boxes at the skin's font size. Texts
-// are ISO-8859-1 bytes: each byte is the code point of the same value, but
-// for the parser's substitute of a lost character, drawn as U+FFFD.
+// are bytes, each drawn as the character that standin::shownCharacter gives
+// it; those that stand for none have no glyph.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "host/xmltree.h"
 
 class Canvas;
 
@@ -17,10 +15,6 @@ class Font {
  public:
   // Glyphs are rendered once per size and kept.
   static const Font& at(int pixelSize);
-  // Whether a byte is a printable character; control bytes have no glyph.
-  static bool printable(unsigned char c) {
-    return (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xa0)) || c == (unsigned char)XMLSubstitute;
-  }
 
   int ascent() const { return ascender; }
   int lineHeight() const { return height; }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Texts in boxes: lines split at newlines, control bytes left out (a
-// list row keeps its bytes, only its picture goes without them).
+// Texts in boxes, in the lines that the screen's view of them shows.
 #include <cstdint>
 #include <string>
 
@@ -15,8 +14,6 @@ struct TextPlacement {
   bool vcentre = false;  // vertically, else from the top
   int indent = 0;        // space kept at the left and at the top
 };
-
-std::string printableBytes(const std::string& bytes);
 
 void drawText(Canvas& canvas, const Font& font, const eRect& box, const std::string& text,
               std::uint32_t colour, TextPlacement placement);

@@ -2,16 +2,6 @@
 
 #include <cstdio>
 
-#include "host/echeckbox.h"
-#include "host/elabel.h"
-#include "host/elistbox.h"
-#include "host/emessagebox.h"
-#include "host/etextinputfield.h"
-#include "host/ewindow.h"
-#include "standin/screen/screen.h"
-#include "standin/widgets/readback.h"
-#include "standin/widgets/windows.h"
-
 namespace standin {
 
 std::string quoted(const std::string& bytes) {
@@ -43,54 +33,40 @@ std::string quoted(const std::string& bytes) {
   return out + "\"";
 }
 
-// The most derived first: a class's test also holds for what derives from it.
-const char* kindName(const eWidget& widget) {
-  if (dynamic_cast<const eTextInputField*>(&widget)) return "eTextInputField";
-  if (dynamic_cast<const eCheckbox*>(&widget)) return "eCheckbox";
-  if (dynamic_cast<const eStatusBar*>(&widget)) return "eStatusBar";
-  if (dynamic_cast<const eLabel*>(&widget)) return "eLabel";
-  if (dynamic_cast<const eListBoxBase*>(&widget)) return "eListBox";
-  if (dynamic_cast<const eMessageBox*>(&widget)) return "eMessageBox";
-  if (dynamic_cast<const eWindow*>(&widget)) return "eWindow";
-  return "eWidget";
-}
-
 namespace {
-std::string geometry(ePoint p, eSize s) {
-  return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ") " + std::to_string(s.width()) + "x" +
-         std::to_string(s.height());
+std::string geometry(const eRect& r) {
+  return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ") " + std::to_string(r.width()) +
+         "x" + std::to_string(r.height());
 }
 
-void dumpWidget(std::string& out, const eWidget* widget, bool focused) {
+void dumpWidget(std::string& out, const WidgetView& view) {
   out += "  ";
-  out += kindName(*widget);
-  out += " " + geometry(standin::position(*widget), standin::size(*widget));
-  if (auto* deco = dynamic_cast<const eDecoWidget*>(widget)) {
-    out += " deco=" + std::string(standin::decoName(*deco));
-    if (standin::hasDeco(*deco)) out += "(loaded)";
+  out += kindName(view.kind);
+  out += " " + geometry(view.place);
+  if (view.decoration) {
+    out += " deco=" + std::string(view.decoration->name);
+    if (view.decoration->loaded) out += "(loaded)";
   }
-  out += " text=" + quoted(widget->getText());
-  if (!standin::helpText(*widget).empty()) out += " help=" + quoted(standin::helpText(*widget));
-  for (const auto& property : standin::properties(*widget))
-    out += " " + property.first + "=" + quoted(property.second);
-  if (auto* field = dynamic_cast<const eTextInputField*>(widget)) {
-    out += " edithelp=" + quoted(standin::editHelpText(*field));
-    if (standin::isEditing(*field))
-      out += " editing cursor=" + std::to_string(standin::cursor(*field)) +
-             (standin::isUpperCase(*field) ? " upper" : "");
+  out += " text=" + quoted(view.text);
+  if (!view.helpText.empty()) out += " help=" + quoted(view.helpText);
+  for (const auto& property : view.properties) out += " " + property.first + "=" + quoted(property.second);
+  if (view.inputField) {
+    out += " edithelp=" + quoted(view.inputField->editHelpText);
+    if (view.inputField->editing)
+      out += " editing cursor=" + std::to_string(view.inputField->cursor) +
+             (view.inputField->upperCase ? " upper" : "");
   }
-  if (auto* box = dynamic_cast<const eCheckbox*>(widget)) out += " check=" + std::to_string(box->isChecked());
-  if (auto* list = dynamic_cast<const eListBoxBase*>(widget))
-    out += " rows=" + std::to_string(standin::rowCount(*list)) +
-           " rowheight=" + std::to_string(standin::itemHeight(*list));
-  if (focused) out += " focus";
+  if (view.checked) out += " check=" + std::to_string(*view.checked);
+  if (view.list)
+    out +=
+        " rows=" + std::to_string(view.list->rowCount) + " rowheight=" + std::to_string(view.list->rowHeight);
+  if (view.focused) out += " focus";
   out += "\n";
-  if (auto* list = dynamic_cast<const eListBoxBase*>(widget)) {
-    for (int i = 0; i < standin::rowCount(*list); ++i) {
-      auto* row = dynamic_cast<const eListBoxEntryText*>(standin::row(*list, i));
-      out += "    row " + std::to_string(i) + " key=" + std::to_string(row ? row->getKey() : 0) +
-             " text=" + quoted(row ? standin::rowText(*row) : "");
-      if (i == standin::currentIndex(*list)) out += " highlight";
+  if (view.list) {
+    for (int i = 0; i < view.list->rowCount; ++i) {
+      RowView row = view.list->row(i);
+      out += "    row " + std::to_string(i) + " key=" + std::to_string(row.key) + " text=" + quoted(row.text);
+      if (i == view.list->highlight) out += " highlight";
       out += "\n";
     }
   }
@@ -99,13 +75,11 @@ void dumpWidget(std::string& out, const eWidget* widget, bool focused) {
 
 std::string dumpScreen() {
   std::string out;
-  for (eWidget* window : shownWindows()) {
-    out += "window " + quoted(window->getText()) + " client " +
-           geometry(clientOrigin(window), window->getClientSize());
-    if (window == innermostModal()) out += " modal";
+  for (const WindowView& window : viewOfScreen()) {
+    out += "window " + quoted(window.title) + " client " + geometry(window.client);
+    if (window.modal) out += " modal";
     out += "\n";
-    for (const eWidget* child : standin::children(*window))
-      if (standin::isVisible(*child)) dumpWidget(out, child, child == standin::focus(*window));
+    for (const WidgetView& widget : window.widgets) dumpWidget(out, widget);
   }
   return out;
 }

@@ -56,6 +56,4 @@ int addScreenListener(ScreenListener listener) {
 
 void removeScreenListener(int id) { listeners().all.erase(id); }
 
-int firstRowInView(int current, int visible) { return current < 0 ? 0 : current - current % visible; }
-
 }  // namespace standin

@@ -25,8 +25,4 @@ using ScreenListener = std::function<void(const eRect& area)>;
 int addScreenListener(ScreenListener listener);
 void removeScreenListener(int id);
 
-// The first row a list shows when `visible` rows fit: page by page, the
-// page that holds the highlighted row `current` (-1 for none).
-int firstRowInView(int current, int visible);
-
 }  // namespace standin

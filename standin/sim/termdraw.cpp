@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/echeckbox.h"
-#include "host/elistbox.h"
-#include "host/etextinputfield.h"
 #include "standin/screen/screen.h"
+#include "standin/screen/view.h"
 #include "standin/skin/skin.h"
-#include "standin/widgets/readback.h"
-#include "standin/widgets/windows.h"
 
 namespace {
 struct Cells {
@@ -38,22 +34,12 @@ Cells scaled(const eRect& part, const eSize& whole, const Cells& outer) {
                std::min(right, outer.cols) - left};
 }
 
-// ISO-8859-1 bytes as the characters they stand for, control bytes left out.
-std::wstring printable(const std::string& bytes) {
+// Bytes as the characters the screen shows for them.
+std::wstring shown(const std::string& bytes) {
   std::wstring out;
   for (unsigned char c : bytes)
-    if (c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0)) out += wchar_t(c);
+    if (char32_t character = standin::shownCharacter(c)) out += wchar_t(character);
   return out;
-}
-
-// Lines split at newlines; a trailing newline starts no empty line.
-std::vector<std::wstring> linesOf(const std::string& text) {
-  std::vector<std::wstring> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(printable(text.substr(start, end - start)));
-  if (start < text.size() || lines.empty()) lines.push_back(printable(text.substr(start)));
-  return lines;
 }
 
 void fill(WINDOW* target, const Cells& area, attr_t attributes) {
@@ -69,10 +55,12 @@ void put(WINDOW* target, const Cells& area, int row, int offset, const std::wstr
 }
 
 void putText(WINDOW* target, const Cells& area, const std::string& text, bool centre, bool vcentre) {
-  std::vector<std::wstring> lines = linesOf(text);
+  std::vector<std::string> lines = standin::shownLines(text);
   int row = area.row + (vcentre ? std::max(0, (area.rows - int(lines.size())) / 2) : 0);
-  for (const std::wstring& line : lines)
+  for (const std::string& bytes : lines) {
+    std::wstring line = shown(bytes);
     put(target, area, row++, centre ? (area.cols - int(line.size())) / 2 : 0, line);
+  }
 }
 
 // The nearest of the terminal's eight colours: each channel on or off.
@@ -89,62 +77,63 @@ attr_t legendAttributes(const std::string& colourName) {
   return COLOR_PAIR(1 + basicColour(standin::skinColor(colourName.c_str())));
 }
 
-Cell drawInputField(WINDOW* target, const eTextInputField& field, const Cells& area, bool focused) {
-  fill(target, area, focused ? A_REVERSE : A_UNDERLINE);
+Cell drawInputField(WINDOW* target, const standin::WidgetView& view, const Cells& area) {
+  const standin::InputFieldView& field = *view.inputField;
+  fill(target, area, view.focused ? A_REVERSE : A_UNDERLINE);
   int row = area.row + (area.rows - 1) / 2;
-  std::wstring text = printable(field.getText());
-  int cursor = int(printable(field.getText().substr(0, standin::cursor(field))).size());
-  // The text slides left so that the cursor stays in the field.
-  int shift = std::max(0, cursor - (area.cols - 1));
+  std::wstring text = shown(view.text);
+  int cursor = int(shown(view.text.substr(0, field.cursor)).size());
+  int shift = standin::textShift(cursor, area.cols - 1);
   put(target, area, row, 0, text.substr(std::min(text.size(), std::size_t(shift))));
-  if (!standin::isEditing(field)) return Cell{};
+  if (!field.editing) return Cell{};
   return Cell{row, area.col + cursor - shift};
 }
 
-void drawCheckbox(WINDOW* target, const eCheckbox& box, const Cells& area, bool focused) {
-  fill(target, area, focused ? A_REVERSE : A_NORMAL);
-  put(target, area, area.row + (area.rows - 1) / 2, 0,
-      (box.isChecked() ? L"[x]" : L"[ ]") + printable(box.getText()));
+void drawCheckbox(WINDOW* target, const standin::WidgetView& view, const Cells& area) {
+  fill(target, area, view.focused ? A_REVERSE : A_NORMAL);
+  put(target, area, area.row + (area.rows - 1) / 2, 0, (*view.checked ? L"[x]" : L"[ ]") + shown(view.text));
 }
 
-void drawList(WINDOW* target, const eListBoxBase& list, const Cells& area, bool focused) {
+void drawList(WINDOW* target, const standin::WidgetView& view, const Cells& area) {
+  const standin::ListView& list = *view.list;
   fill(target, area, A_NORMAL);
   // As many rows as the TV shows, where the terminal has room for them.
-  int tvRows = std::max(1, standin::size(list).height() / std::max(1, standin::itemHeight(list)));
-  int visible = std::min(tvRows, area.rows);
-  int current = standin::currentIndex(list);
-  int top = standin::firstRowInView(current, visible);
-  for (int i = top; i < std::min(standin::rowCount(list), top + visible); ++i) {
+  int visible = std::min(list.rowsThatFit, area.rows);
+  int top = list.firstInView(visible);
+  for (int i = top; i < std::min(list.rowCount, top + visible); ++i) {
     Cells row{area.row + i - top, area.col, 1, area.cols};
-    fill(target, row, i != current ? A_NORMAL : focused ? A_REVERSE : A_UNDERLINE);
-    auto* entry = dynamic_cast<const eListBoxEntryText*>(standin::row(list, i));
-    if (entry) put(target, row, row.row, 0, printable(standin::rowText(*entry)));
+    fill(target, row, i != list.highlight ? A_NORMAL : view.focused ? A_REVERSE : A_UNDERLINE);
+    put(target, row, row.row, 0, shown(list.row(i).text));
   }
 }
 
-Cell drawWidget(WINDOW* target, const eWidget& widget, const Cells& area, bool focused) {
-  if (auto* field = dynamic_cast<const eTextInputField*>(&widget))
-    return drawInputField(target, *field, area, focused);
-  if (auto* check = dynamic_cast<const eCheckbox*>(&widget)) {
-    drawCheckbox(target, *check, area, focused);
-  } else if (auto* list = dynamic_cast<const eListBoxBase*>(&widget)) {
-    drawList(target, *list, area, focused);
-  } else {
-    const auto& properties = standin::properties(widget);
-    auto background = properties.find("backgroundColor");
-    fill(target, area, background == properties.end() ? A_NORMAL : legendAttributes(background->second));
-    auto align = properties.find("align");
-    putText(target, area, widget.getText(), align != properties.end() && align->second == "center",
-            properties.count("vcenter") != 0);
+void drawLabel(WINDOW* target, const standin::WidgetView& view, const Cells& area) {
+  const eString* background = view.background();
+  fill(target, area, background ? legendAttributes(*background) : A_NORMAL);
+  putText(target, area, view.text, view.centred(), view.vcentred());
+}
+
+Cell drawWidget(WINDOW* target, const standin::WidgetView& view, const Cells& area) {
+  switch (view.kind) {
+    case standin::WidgetKind::inputField:
+      return drawInputField(target, view, area);
+    case standin::WidgetKind::checkbox:
+      drawCheckbox(target, view, area);
+      break;
+    case standin::WidgetKind::listBox:
+      drawList(target, view, area);
+      break;
+    default:
+      drawLabel(target, view, area);
+      break;
   }
   return Cell{};
 }
 
-Cell drawWindow(WINDOW* target, const eWidget& window, const Cells& screen) {
-  Cells frame =
-      scaled(standin::screenRect(&window), eSize(standin::screenWidth, standin::screenHeight), screen);
+Cell drawWindow(WINDOW* target, const standin::WindowView& window, const Cells& screen) {
+  Cells frame = scaled(window.frame, eSize(standin::screenWidth, standin::screenHeight), screen);
   if (frame.rows < 3 || frame.cols < 3) return Cell{};
-  bool modal = &window == standin::innermostModal();
+  bool modal = window.modal;
   fill(target, frame, A_NORMAL);
   wattrset(target, modal ? A_BOLD : A_NORMAL);
   mvwhline(target, frame.row, frame.col + 1, ACS_HLINE, frame.cols - 2);
@@ -156,15 +145,12 @@ Cell drawWindow(WINDOW* target, const eWidget& window, const Cells& screen) {
   mvwaddch(target, frame.row + frame.rows - 1, frame.col, ACS_LLCORNER);
   mvwaddch(target, frame.row + frame.rows - 1, frame.col + frame.cols - 1, ACS_LRCORNER);
   Cells titleBar{frame.row, frame.col + 2, 1, frame.cols - 4};
-  put(target, titleBar, frame.row, 0, L" " + printable(window.getText()) + L" ");
+  put(target, titleBar, frame.row, 0, L" " + shown(window.title) + L" ");
 
   Cells client{frame.row + 1, frame.col + 1, frame.rows - 2, frame.cols - 2};
   Cell cursor;
-  for (const eWidget* child : standin::children(window)) {
-    if (!standin::isVisible(*child)) continue;
-    Cells area =
-        scaled(eRect(standin::position(*child), standin::size(*child)), window.getClientSize(), client);
-    Cell at = drawWidget(target, *child, area, child == standin::focus(window));
+  for (const standin::WidgetView& widget : window.widgets) {
+    Cell at = drawWidget(target, widget, scaled(widget.place, window.client.size(), client));
     if (at.row >= 0) cursor = at;
   }
   wattrset(target, A_NORMAL);
@@ -184,10 +170,10 @@ Cell drawTerminalScreen(WINDOW* target) {
   werase(target);
   Cells screen{0, 0, getmaxy(target), getmaxx(target)};
   Cell cursor;
-  for (const eWidget* window : standin::shownWindows()) {
-    Cell at = drawWindow(target, *window, screen);
+  for (const standin::WindowView& window : standin::viewOfScreen()) {
+    Cell at = drawWindow(target, window, screen);
     // Only the window that takes the keys shows a cursor.
-    cursor = window == standin::innermostModal() ? at : Cell{};
+    cursor = window.modal ? at : Cell{};
   }
   return cursor;
 }

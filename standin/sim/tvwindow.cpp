@@ -13,6 +13,7 @@
 #include "standin/screen/screen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/keyboard.h"
+#include "standin/xml/latin1.h"
 
 // Last: Xlib's macros would clash with names above.
 #include <SDL_syswm.h>
@@ -50,17 +51,8 @@ std::optional<PcKey> pcKey(SDL_Keycode code) {
 
 // SDL types UTF-8; the widgets take ISO-8859-1, so other characters drop out.
 void typeUtf8(const char* text) {
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-    if (*p < 0x80) {
-      typePcChar(char(*p++));
-    } else if ((*p == 0xc2 || *p == 0xc3) && (p[1] & 0xc0) == 0x80) {
-      typePcChar(char(((p[0] & 0x03) << 6) | (p[1] & 0x3f)));
-      p += 2;
-    } else {
-      for (++p; (*p & 0xc0) == 0x80; ++p) {
-      }
-    }
-  }
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;)
+    if (unsigned code = standin::nextLatin1(p); code != standin::notLatin1) typePcChar(char(code));
 }
 
 int scaleFor(int display) {

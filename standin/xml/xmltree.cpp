@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "standin/widgets/readback.h"
+#include "standin/xml/latin1.h"
 
 // expat's handle type has the same name as the host's parser class.
 #define XML_Parser XML_ParserHandle
@@ -25,12 +26,8 @@ const char* toLatin1(const char* utf8, std::string& scratch) {
   if (!*p) return utf8;
   scratch.assign(utf8, reinterpret_cast<const char*>(p));
   while (*p) {
-    unsigned code = *p++;
-    if (code >= 0x80) {
-      code = (code & 0xE0) == 0xC0 ? ((code & 0x1F) << 6) | (*p & 0x3F) : 0x100;
-      while ((*p & 0xC0) == 0x80) ++p;
-    }
-    scratch += code <= 0xFF ? char(code) : XMLSubstitute;
+    unsigned code = standin::nextLatin1(p);
+    scratch += code == standin::notLatin1 ? XMLSubstitute : char(code);
   }
   return scratch.c_str();
 }
