@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

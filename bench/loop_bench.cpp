@@ -8,7 +8,7 @@
 
 #include "host/emainloop.h"
 #include "standin/loop/eventloop.h"
-#include "tests/interrupts.h"
+#include "testkit/interrupts.h"
 
 namespace {
 constexpr long waitMs = 300, signalPeriodUs = 20000;

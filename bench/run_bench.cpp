@@ -11,16 +11,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "host/elistbox.h"
 #include "standin/loop/eventloop.h"
-#include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
+#include "testkit/session.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// A session that went wrong measured something else: said on the terminal.
+void complain(const std::string& problem) { std::fprintf(stderr, "run_bench: %s\n", problem.c_str()); }
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -42,10 +46,12 @@ void runShell(const std::string& command) {
 }
 
 void writeList(const std::string& command, bool showsOutput) {
-  Session::writeListFile(list_file::file(list_file::escapedLine("bench", command, showsOutput)));
+  PluginSession::writeListFile(list_file::file(list_file::escapedLine("bench", command, showsOutput)));
 }
 
-bool outputWindowOpen() { return Session::topWindow() && Session::topWindow()->getText() == "information"; }
+bool outputWindowOpen() {
+  return PluginSession::topWindow() && PluginSession::topWindow()->getText() == "information";
+}
 
 // `bytes` of one character (as tr names it): one long line of x by default.
 std::string producer(long bytes, const std::string& character = "x") {
@@ -64,7 +70,9 @@ long peakResidentKiB() {
 
 long captureKiB() {
   struct stat status {};
-  return stat(Session::path(Session::captureFile).c_str(), &status) == 0 ? long(status.st_size / 1024) : 0;
+  return stat(PluginSession::path(PluginSession::captureFile).c_str(), &status) == 0
+             ? long(status.st_size / 1024)
+             : 0;
 }
 
 struct Capture {
@@ -78,7 +86,7 @@ struct Capture {
 // between chunks; the last look before the window is the end of the capture.
 Capture captureRun(const std::string& command) {
   malloc_trim(0);  // what an earlier output window held must not count
-  Session session;
+  PluginSession session(complain);
   writeList(command, true);
   Clock::time_point start;
   Capture capture;
@@ -110,7 +118,7 @@ Capture captureRun(const std::string& command) {
 // against the shell writing the same bytes to a file.
 void CaptureThroughput(benchmark::State& state) {
   const long bytes = state.range(0);
-  const std::string file = Session::path("/tmp/baseline");
+  const std::string file = PluginSession::path("/tmp/baseline");
   double plugin = 0, window = 0, baseline = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
@@ -154,17 +162,17 @@ void ShortRun(benchmark::State& state) {
     for (int i = 0; i < runs; ++i) runShell("true");
     baseline += secondsSince(start) / runs;
 
-    Session session;
+    PluginSession session(complain);
     writeList("true", false);
     double total = 0;
     for (int i = 0; i < runs; ++i) {
       auto began = std::make_shared<Clock::time_point>();
       session.then([began] {
-        Session::list()->setHelpText("");
+        PluginSession::list()->setHelpText("");
         *began = Clock::now();
         standin::pressKey(standin::Key::ok);
       });
-      session.waitFor([] { return Session::statusText() == "OK !"; }, "OK !");
+      session.waitFor([] { return PluginSession::statusText() == "OK !"; }, "OK !");
       session.then([&total, began] { total += secondsSince(*began); });
     }
     session.key(standin::Key::exit);
@@ -202,11 +210,11 @@ void CpuWhileWaiting(benchmark::State& state) {
     runShell("sleep 2");
     baseline += cpuSeconds() - before;
 
-    Session session;
+    PluginSession session(complain);
     writeList("sleep 2", false);
     double start = 0;
     session.then([&] { start = cpuSeconds(); }).key(standin::Key::ok);
-    session.waitFor([] { return Session::statusText() == "OK !"; }, "OK !");
+    session.waitFor([] { return PluginSession::statusText() == "OK !"; }, "OK !");
     session.then([&] { plugin += cpuSeconds() - start; }).key(standin::Key::exit);
     session.run();
   }

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/list_file.h"
-#include "tests/terminal_process.h"
+#include "testkit/list_file.h"
+#include "testkit/terminal_process.h"
 
 namespace {
 constexpr auto measured = std::chrono::seconds(3);

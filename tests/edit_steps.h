@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 
 namespace edit {
 using list_file::head;

@@ -19,7 +19,7 @@
 #include "standin/screen/input.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
-#include "tests/interrupts.h"
+#include "testkit/interrupts.h"
 
 namespace {
 class Loop : public ::testing::Test {

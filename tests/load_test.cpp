@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 
 namespace {
 using list_file::head;

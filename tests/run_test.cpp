@@ -14,7 +14,7 @@
 #include "standin/screen/screen.h"
 #include "standin/widgets/readback.h"
 #include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 #include "tests/processes.h"
 
 namespace fs = std::filesystem;
@@ -49,12 +49,12 @@ pid_t capturedGroup() {
 class Run : public ::testing::Test {
  protected:
   // OK on the highlighted entry, then the output window's rows once it opens.
-  Session& runAndReadWindow(std::vector<std::string>& rows) {
+  PluginSession& runAndReadWindow(std::vector<std::string>& rows) {
     return session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&rows] {
       rows = Session::rows(Session::topWindow());
     });
   }
-  Session& waitForStatus(const std::string& text) {
+  PluginSession& waitForStatus(const std::string& text) {
     return session.waitFor([text] { return Session::statusText() == text; }, "status " + text);
   }
   Session session;

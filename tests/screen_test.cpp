@@ -16,7 +16,7 @@
 #include "standin/skin/skin.h"
 #include "standin/widgets/readback.h"
 #include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 
 namespace {
 const std::string twoEntries = list_file::file(list_file::line("Uptime", "uptime", "false") +

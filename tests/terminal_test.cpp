@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "tests/harness.h"
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 #include "tests/processes.h"
-#include "tests/terminal_process.h"
+#include "testkit/terminal_process.h"
 
 using namespace terminal_keys;
 

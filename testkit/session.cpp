@@ -1,4 +1,4 @@
-#include "tests/harness.h"
+#include "testkit/session.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +7,7 @@
 
 #include "host/elabel.h"
 #include "standin/loop/eventloop.h"
+#include "standin/screen/dump.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
 
@@ -29,88 +30,87 @@ PluginDriver::Options testOptions() {
   options.recheckMs = 100;
   return options;
 }
-
-void fail(const std::string& problem) { ADD_FAILURE() << problem; }
 }  // namespace
 
-Session::Session() : steps(fail), driver(&steps, testOptions(), fail) {
+PluginSession::PluginSession(Report report)
+    : report(report), steps(report), driver(&steps, testOptions(), report) {
   fs::remove_all(DORVANE_TEST_ROOT);
   fs::create_directories(path("/var/tuxbox/config"));
   fs::create_directories(path("/tmp"));
 }
 
-std::string Session::path(const std::string& fixed) { return DORVANE_TEST_ROOT + fixed; }
+std::string PluginSession::path(const std::string& fixed) { return DORVANE_TEST_ROOT + fixed; }
 
-void Session::writeFile(const std::string& fixed, const std::string& bytes) {
+void PluginSession::writeFile(const std::string& fixed, const std::string& bytes) {
   std::ofstream(path(fixed), std::ios::binary) << bytes;
 }
 
-std::string Session::readFile(const std::string& fixed) {
+std::string PluginSession::readFile(const std::string& fixed) {
   std::ifstream in(path(fixed), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
-bool Session::exists(const std::string& fixed) { return fs::exists(fs::symlink_status(path(fixed))); }
+bool PluginSession::exists(const std::string& fixed) { return fs::exists(fs::symlink_status(path(fixed))); }
 
-Session& Session::key(standin::Key key) {
+PluginSession& PluginSession::key(standin::Key key) {
   return then([key] { standin::pressKey(key); });
 }
 
-Session& Session::keys(std::initializer_list<standin::Key> list) {
+PluginSession& PluginSession::keys(std::initializer_list<standin::Key> list) {
   for (standin::Key k : list) key(k);
   return *this;
 }
 
-Session& Session::type(const std::string& text) {
+PluginSession& PluginSession::type(const std::string& text) {
   return then([text] {
     for (char c : text) standin::typeChar(c);
   });
 }
 
-Session& Session::then(std::function<void()> step) {
+PluginSession& PluginSession::then(std::function<void()> step) {
   steps.then(std::move(step));
   return *this;
 }
 
-Session& Session::waitFor(std::function<bool()> condition, std::string what) {
+PluginSession& PluginSession::waitFor(std::function<bool()> condition, std::string what) {
   steps.waitFor(std::move(condition), std::move(what));
   return *this;
 }
 
-Session& Session::advance(std::int64_t ms) {
+PluginSession& PluginSession::advance(std::int64_t ms) {
   return then([ms] { standin::mainloop().advance(ms); });
 }
 
-int Session::run() {
+int PluginSession::run() {
   int result = driver.run(pluginUnderTest());
-  EXPECT_EQ(steps.left(), 0u) << "steps left when the plug-in returned";
-  EXPECT_TRUE(standin::shownWindows().empty()) << "windows left on screen:\n" << standin::dumpScreen();
+  if (steps.left()) report(std::to_string(steps.left()) + " steps left when the plug-in returned");
+  if (!standin::shownWindows().empty()) report("windows left on screen:\n" + standin::dumpScreen());
   return result;
 }
 
 // The plug-in's first window is its main window.
-eWidget* Session::mainWindow() {
+eWidget* PluginSession::mainWindow() {
   return standin::allWindows().empty() ? nullptr : standin::allWindows().front();
 }
 
-std::vector<std::string> Session::messageTexts() const {
+std::vector<std::string> PluginSession::messageTexts() const {
   std::vector<std::string> texts;
   for (const SeenMessage& message : messages()) texts.push_back(message.text);
   return texts;
 }
 
-eWidget* Session::topWindow() { return standin::innermostModal(); }
+eWidget* PluginSession::topWindow() { return standin::innermostModal(); }
 
-eListBoxBase* Session::list(eWidget* window) {
+eListBoxBase* PluginSession::list(eWidget* window) {
   auto lists = widgetsOf<eListBoxBase>(window);
   return lists.empty() ? nullptr : lists.front();
 }
 
-std::vector<std::string> Session::rows(eWidget* window) { return rowTexts(list(window)); }
+std::vector<std::string> PluginSession::rows(eWidget* window) { return rowTexts(list(window)); }
 
-std::vector<int> Session::rowKeys() {
+std::vector<int> PluginSession::rowKeys() {
   std::vector<int> keys;
   eListBoxBase* box = list();
   for (int i = 0; box && i < standin::rowCount(*box); ++i)
@@ -118,13 +118,13 @@ std::vector<int> Session::rowKeys() {
   return keys;
 }
 
-eTextInputField* Session::commandField() { return widgetsOf<eTextInputField>(mainWindow()).at(0); }
-eTextInputField* Session::descriptionField() { return widgetsOf<eTextInputField>(mainWindow()).at(1); }
-eCheckbox* Session::checkbox() { return widgetsOf<eCheckbox>(mainWindow()).at(0); }
+eTextInputField* PluginSession::commandField() { return widgetsOf<eTextInputField>(mainWindow()).at(0); }
+eTextInputField* PluginSession::descriptionField() { return widgetsOf<eTextInputField>(mainWindow()).at(1); }
+eCheckbox* PluginSession::checkbox() { return widgetsOf<eCheckbox>(mainWindow()).at(0); }
 
-std::string Session::statusText() {
+std::string PluginSession::statusText() {
   auto bars = widgetsOf<eStatusBar>(mainWindow());
   return bars.empty() ? "" : bars.front()->getText();
 }
 
-eWidget* Session::focus() { return mainWindow() ? standin::focus(*mainWindow()) : nullptr; }
+eWidget* PluginSession::focus() { return mainWindow() ? standin::focus(*mainWindow()) : nullptr; }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A small terminal for tests: follows what curses writes for the terminal
-// type in tests/terminal/dorvane-test.ti and keeps the screen as a grid of
+// type in testkit/terminal/dorvane-test.ti and keeps the screen as a grid of
 // characters with their reverse-video flag and background colour.
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/list_file.h"
+#include "testkit/list_file.h"
 
 #include "store/xml_escape.h"
 

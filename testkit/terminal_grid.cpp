@@ -1,4 +1,4 @@
-#include "tests/terminal_grid.h"
+#include "testkit/terminal_grid.h"
 
 #include <algorithm>
 #include <sstream>

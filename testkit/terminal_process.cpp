@@ -1,4 +1,4 @@
-#include "tests/terminal_process.h"
+#include "testkit/terminal_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/harness.h"
+#include "testkit/session.h"
 
 namespace fs = std::filesystem;
 
@@ -122,9 +122,9 @@ void TerminalProcess::readSome(int timeoutMs) {
 
 std::vector<std::string> simulatorCommand(const std::string& listFile, bool window) {
   fs::remove_all(DORVANE_TEST_ROOT);
-  fs::create_directories(Session::path("/var/tuxbox/config"));
-  fs::create_directories(Session::path("/tmp"));
-  Session::writeListFile(listFile);
+  fs::create_directories(PluginSession::path("/var/tuxbox/config"));
+  fs::create_directories(PluginSession::path("/tmp"));
+  PluginSession::writeListFile(listFile);
   std::vector<std::string> argv{DORVANE_SIM, "--plugin", DORVANE_TEST_PLUGIN};
   if (!window) argv.push_back("--terminal");
   return argv;

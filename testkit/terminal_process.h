@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal_grid.h"
+#include "testkit/terminal_grid.h"
 
-// Keys as the test terminal sends them (tests/terminal/dorvane-test.ti).
+// Keys as the test terminal sends them (testkit/terminal/dorvane-test.ti).
 namespace terminal_keys {
 const std::string up = "\x1bOA", down = "\x1bOB", enter = "\r", escape = "\x1b", backspace = "\x7f",
                   f3 = "\x1bOR", f4 = "\x1bOS";
