@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
 
 namespace {
 // As many links as the kernel itself follows before it gives up.
 constexpr int maxLinks = 40;
+
+// The one name under which a save writes before its rename, so that saves
+// cut short (a power cut, a killed GUI) leave one file at most, which the
+// next save clears away.
+constexpr char temporarySuffix[] = ".saving";
 
 eString folderOf(const eString& path) {
   auto slash = path.rfind('/');
@@ -17,11 +22,13 @@ eString folderOf(const eString& path) {
 }
 
 // The file that a path names after all its symbolic links, which need not
-// exist yet; false for a loop or an unreadable link.
+// exist yet; false for a loop, an unreadable link or a path that cannot be
+// looked at.
 bool followLinks(eString& path) {
   for (int hops = 0; hops < maxLinks; ++hops) {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+    if (!S_ISLNK(status.st_mode)) return true;
     char target[PATH_MAX];
     ssize_t length = readlink(path.c_str(), target, sizeof target);
     if (length <= 0 || length == ssize_t(sizeof target)) return false;
@@ -31,37 +38,80 @@ bool followLinks(eString& path) {
   return false;
 }
 
-// Without this the rename itself might not survive a power cut. The new
-// file is in place whatever it answers, so there is nothing left to undo.
-void syncFolder(const eString& path) {
-  int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// The file may be replaced only where the user could have written it in
+// place: a plain file that this user may write, or none yet. `old` then
+// describes it, and `exists` tells which.
+bool mayReplace(const eString& target, struct stat& old, bool& exists) {
+  exists = stat(target.c_str(), &old) == 0;
+  if (!exists) return errno == ENOENT;
+  return S_ISREG(old.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool finish(FILE* out, bool written) {
-  written = written && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+// Removes what an earlier save left at the temporary name, and nothing
+// that this plug-in did not make there: only a plain file with no other
+// name, owned by this user or by the list file's owner, to whom a save
+// hands its file. False where something else is in the way.
+bool clearLeftover(const eString& temporary, uid_t listOwner) {
+  struct stat status;
+  if (lstat(temporary.c_str(), &status) != 0) return errno == ENOENT;
+  bool ours = S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+              (status.st_uid == geteuid() || status.st_uid == listOwner);
+  return ours && unlink(temporary.c_str()) == 0;
+}
+
+// As writing in place would: the old file's owner and group where this
+// user may give them, else its group alone, else the user's own. The mode
+// comes after, as a change of owner clears the set-ID bits.
+bool keepOwnerAndMode(int fd, const struct stat& old) {
+  bool owned = fchown(fd, old.st_uid, old.st_gid) == 0 ||
+               (errno == EPERM && (fchown(fd, uid_t(-1), old.st_gid) == 0 || errno == EPERM));
+  return owned && fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Stdio's output goes out through write(2) on the plug-in's own descriptor,
+// so that every system call of a save is one that it makes itself, and
+// a short write marks the stream as failed.
+ssize_t writeAll(void* cookie, const char* data, size_t size) {
+  int fd = *static_cast<int*>(cookie);
+  size_t done = 0;
+  for (ssize_t count; done < size; done += size_t(count))
+    if ((count = write(fd, data + done, size - done)) <= 0) break;
+  return ssize_t(done);
+}
+
+bool writeThrough(int fd, const std::function<bool(FILE*)>& write) {
+  FILE* out = fopencookie(&fd, "w", {nullptr, writeAll, nullptr, nullptr});
+  if (!out) return false;
+  bool written = write(out) && std::fflush(out) == 0;
   return std::fclose(out) == 0 && written;
+}
+
+// Without this the rename itself might not survive a power cut.
+bool syncFolder(const eString& path) {
+  int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  return close(fd) == 0 && synced;
 }
 }  // namespace
 
 Replaced replaceFile(const eString& path, const std::function<bool(FILE*)>& write) {
   eString target = path;
-  if (!followLinks(target)) return Replaced::notCreated;
-
   struct stat old;
-  mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644;
-  eString temporary = target + ".XXXXXX";
-  int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  bool exists;
+  if (!followLinks(target) || !mayReplace(target, old, exists)) return Replaced::notCreated;
+
+  eString temporary = target + temporarySuffix;
+  if (!clearLeftover(temporary, exists ? old.st_uid : geteuid())) return Replaced::notCreated;
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Replaced::notCreated;
 
-  FILE* out = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
-  if (!out) close(fd);
-  if (!out || !finish(out, write(out)) || std::rename(temporary.c_str(), target.c_str()) != 0) {
+  bool written = (exists ? keepOwnerAndMode(fd, old) : fchmod(fd, 0644) == 0) && writeThrough(fd, write) &&
+                 fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
     unlink(temporary.c_str());
     return Replaced::notWritten;
   }
-  syncFolder(target);
-  return Replaced::done;
+  return syncFolder(target) ? Replaced::done : Replaced::notWritten;
 }

@@ -3,7 +3,10 @@
 // The form steps that the editing tests share.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/harness.h"
 #include "testkit/list_file.h"
@@ -40,6 +43,15 @@ inline ino_t inodeOf(const std::string& fixed) {
 inline ino_t writeListGetInode(const std::string& file) {
   Session::writeListFile(file);
   return inodeOf(Session::listFile);
+}
+
+// The names in a folder at a fixed path, sorted.
+inline std::vector<std::string> folderContents(const std::string& fixed) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(Session::path(fixed)))
+    names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct Form {

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -22,14 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 const std::string configFolder = "/var/tuxbox/config";
 const std::string notSaved = "list file not completely loaded,\nnot saved";
-
-std::vector<std::string> folderContents(const std::string& fixed) {
-  std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(Session::path(fixed)))
-    names.push_back(item.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct BytesCase : NamedCase {
   std::string file;  // empty: no list file at start
