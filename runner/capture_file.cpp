@@ -23,31 +23,40 @@ FILE* openCapture(int flags, const char* mode, struct stat& status) {
   FILE* file = openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
   if (file && !isOwnCapture(status)) {
     std::fclose(file);
+    errno = EPERM;
     return nullptr;
   }
   return file;
 }
 }  // namespace
 
-bool makeWayForCapture() {
+bool makeWayForCapture(off_t& leftover) {
   eString path = paths::onDisk(paths::captureFile);
   struct stat status;
+  leftover = 0;
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-  return isOwnCapture(status) || unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (isOwnCapture(status)) {
+    leftover = status.st_size;
+    return true;
+  }
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 // The size comes with the check that the file is a regular one, which each
 // opening needs anyway: whatever else changed the file meanwhile counts too.
-bool appendToCapture(const eString& text, off_t limit) {
+CaptureAppend appendToCapture(const eString& text, off_t limit) {
   struct stat status;
   FILE* capture = openCapture(O_WRONLY | O_APPEND | O_CREAT, "a", status);
-  if (!capture) return true;
+  if (!capture) return {false, errno};
   off_t room = limit > status.st_size ? limit - status.st_size : 0;
   size_t length = std::strlen(text.c_str());
-  bool fits = off_t(length) <= room;
-  std::fwrite(text.data(), 1, fits ? length : size_t(room), capture);
-  std::fclose(capture);
-  return fits;
+  size_t kept = off_t(length) <= room ? length : size_t(room);
+  // A short write without a reason of its own, which a regular file does
+  // not give, still ends the capture.
+  errno = EIO;
+  int error = std::fwrite(text.data(), 1, kept, capture) == kept ? 0 : errno;
+  if (std::fclose(capture) != 0 && !error) error = errno;
+  return {kept == length, error};
 }
 
 FILE* openCaptureForReading() {

@@ -11,12 +11,21 @@
 // only when it is a regular file that is still private to this user.
 
 // Makes way for a run's capture: the plug-in's own leftover stays, to head
-// the run's output; whatever else lies at the path, which anybody may have
-// put there, is removed. False when it could not be.
-bool makeWayForCapture();
+// the run's output, and `leftover` is its size (0 without one); whatever
+// else lies at the path, which anybody may have put there, is removed.
+// False when it could not be.
+bool makeWayForCapture(off_t& leftover);
+
+// What became of one append.
+struct CaptureAppend {
+  bool whole;  // none of the text stayed out for the bound
+  int error;   // errno of a failed open, write or close; 0 when none failed
+};
 
 // Appends `text` up to its first NUL byte, as much of it as keeps the file
-// within `limit` bytes; false when some of it stayed out for that reason.
-bool appendToCapture(const eString& text, off_t limit);
+// within `limit` bytes. A file at the path that is not the plug-in's own
+// (put there after the run began) is neither written nor read: EPERM.
+CaptureAppend appendToCapture(const eString& text, off_t limit);
+// Null with errno set when the file cannot be read.
 FILE* openCaptureForReading();
 void removeCapture();

@@ -3,16 +3,34 @@
 #include <libintl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "paths/paths.h"
 #include "runner/capture_file.h"
 
 namespace {
-// Twice the rows of 1 MiB in full pieces, so that ordinary output is cut
-// by its size alone, while 1 MiB of empty lines stays a small window.
-constexpr int rowLimit = 8192;
+// One part of the capture file, the bounds of what the window shows of it,
+// and the rows that say which bound cut it.
+struct Part {
+  off_t begin, end;  // where it lies in the file
+  off_t bytes;
+  int rows;
+  eString cutBySize, cutByRows;
+};
+
+// The bounds of what the window shows. Its rows are twice those that the
+// bytes fill in full pieces, so that ordinary output is cut by its size,
+// while as many bytes of empty lines still make a small window. A run's
+// own output, up to captureOutputLimit after its header:
+constexpr int runRows = 8192;
+// What an earlier run of the plug-in left ahead of it: enough to show how
+// that output began, little beside the run's own.
+constexpr off_t leftoverBytes = 64 << 10;
+constexpr int leftoverRows = 512;
 
 // "1 MiB", "64 KiB", "100 bytes"
 eString sizeText(off_t bytes) {
@@ -21,24 +39,78 @@ eString sizeText(off_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-const eString cutBySize = "... output cut after " + sizeText(captureOutputLimit);
-const eString cutByRows = "... output cut after " + std::to_string(rowLimit) + " rows";
+eString cutAfterSize(const char* what, off_t bytes) {
+  return eString("... ") + what + " cut after " + sizeText(bytes);
+}
 
-// Rows of the file, up to the bounds; what stopped the reading short of
-// the end, if anything did.
-const eString* readRows(FILE* capture, off_t readLimit, eListBox<eListBoxEntryText>* list) {
+eString cutAfterRows(const char* what, int rows) {
+  return eString("... ") + what + " cut after " + std::to_string(rows) + " rows";
+}
+
+eString cutForError(int error) { return eString("... output cut: ") + std::strerror(error); }
+
+// Rows of one part of the file, within its bounds; the row that says where
+// and why the reading stopped short of the part's end, or an empty text.
+eString readRows(FILE* file, const Part& part, eListBox<eListBoxEntryText>* list) {
+  if (fseeko(file, part.begin, SEEK_SET) != 0) return cutForError(errno);
+  const off_t stop = part.begin + std::min(part.bytes, part.end - part.begin);
   char piece[256];
   int rows = 0;
-  off_t done = 0;
-  while (rows < rowLimit && done < readLimit &&
-         std::fgets(piece, int(std::min<off_t>(sizeof piece, readLimit - done + 1)), capture)) {
+  off_t done = part.begin;
+  while (rows < part.rows && done < stop &&
+         std::fgets(piece, int(std::min<off_t>(sizeof piece, stop - done + 1)), file)) {
     new eListBoxEntryText(list, piece, 0);
     ++rows;
-    done = ftello(capture);  // not the row's length, which ends at a NUL byte
-    if (done < 0) return nullptr;
+    done = ftello(file);  // not the row's length, which ends at a NUL byte
+    if (done < 0) return "";
   }
-  if (std::fgetc(capture) == EOF) return nullptr;
-  return rows == rowLimit ? &cutByRows : &cutBySize;
+  if (done >= part.end || std::fgetc(file) == EOF) return "";
+  return rows == part.rows ? part.cutByRows : part.cutBySize;
+}
+
+// The run's rows, after the leftover's; the last row, which says why the
+// run's output ends where it does, or an empty text.
+eString readCapture(FILE* file, const RunCapture& capture, eListBox<eListBoxEntryText>* list) {
+  if (capture.leftover() > 0) {
+    const char* what = "earlier output";
+    eString cut = readRows(file,
+                           {0, capture.leftover(), leftoverBytes, leftoverRows,
+                            cutAfterSize(what, leftoverBytes), cutAfterRows(what, leftoverRows)},
+                           list);
+    if (!cut.empty()) new eListBoxEntryText(list, cut, 0);
+  }
+  const eString cutAtBound = cutAfterSize("output", captureOutputLimit);
+  eString cut = readRows(
+      file,
+      {capture.leftover(), std::numeric_limits<off_t>::max(), capture.fileLimit() - capture.leftover(),
+       runRows, cutAtBound, cutAfterRows("output", runRows)},
+      list);
+  if (!cut.empty()) return cut;
+  if (capture.ended() == RunCapture::End::atBound) return cutAtBound;
+  if (capture.ended() == RunCapture::End::failed) return cutForError(capture.error());
+  return "";
+}
+
+// The window's rows from the capture file, which it then deletes.
+eString showCapture(const RunCapture& capture, eListBox<eListBoxEntryText>* list) {
+  // What lies at the path is someone else's: neither shown nor removed.
+  if (capture.ended() == RunCapture::End::notCaptured)
+    return eString("... output not captured: cannot remove ") + paths::captureFile;
+  FILE* file = openCaptureForReading();
+  int openError = errno;
+  eString last;
+  // Where the run's header did not go in, nothing in the file is the run's.
+  if (capture.ended() == RunCapture::End::failed && !capture.headerWritten())
+    last = cutForError(capture.error());
+  else if (file)
+    last = readCapture(file, capture, list);
+  else
+    last = cutForError(openError);
+  if (file) {
+    std::fclose(file);
+    removeCapture();
+  }
+  return last;
 }
 }  // namespace
 
@@ -52,19 +124,8 @@ console_shell::console_shell(const RunCapture& capture) : eWindow(0) {
   output_list->move(ePoint(10, 10));
   output_list->resize(eSize(getClientSize().width() - 20, getClientSize().height() - 20));
 
-  if (capture.outputTaken() == RunCapture::Taken::none) {
-    // What lies at the path is someone else's: neither shown nor removed.
-    new eListBoxEntryText(output_list,
-                          eString("... output not captured: cannot remove ") + paths::captureFile, 0);
-    return;
-  }
-  const eString* cut = capture.outputTaken() == RunCapture::Taken::cut ? &cutBySize : nullptr;
-  if (FILE* file = openCaptureForReading()) {
-    if (const eString* stopped = readRows(file, capture.fileLimit(), output_list)) cut = stopped;
-    std::fclose(file);
-    removeCapture();
-  }
-  if (cut) new eListBoxEntryText(output_list, *cut, 0);
+  eString last = showCapture(capture, output_list);
+  if (!last.empty()) new eListBoxEntryText(output_list, last, 0);
 }
 
 console_shell::~console_shell() = default;

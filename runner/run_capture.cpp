@@ -5,12 +5,21 @@
 void RunCapture::start(const eString& runCommand, bool showsOutput) {
   shows = showsOutput;
   command = runCommand;
-  if (!shows) return;
-  // What an earlier run left in the file counts toward the bound.
-  limit = off_t(header().size()) + captureOutputLimit;
-  taken = makeWayForCapture() ? Taken::all : Taken::none;
+  leftoverSize = 0;
+  end = End::open;
+  failure = 0;
+  written = false;
+  if (shows && !makeWayForCapture(leftoverSize)) end = End::notCaptured;
 }
 
 void RunCapture::append(const eString& text) {
-  if (takesOutput() && !appendToCapture(text, limit)) taken = Taken::cut;
+  if (!takesOutput()) return;
+  CaptureAppend appended = appendToCapture(text, fileLimit());
+  if (appended.error) {
+    end = End::failed;
+    failure = appended.error;
+    return;
+  }
+  written = true;
+  if (!appended.whole) end = End::atBound;
 }

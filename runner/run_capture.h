@@ -9,14 +9,14 @@
 constexpr off_t captureOutputLimit = 1 << 20;
 
 // The capture of one run: whether the run shows its output, its header,
-// the bound of what it keeps, and how much of its output reached the
-// capture file.
+// where it begins in the capture file and the bound of what it keeps, and
+// how it ended.
 class RunCapture {
  public:
-  // How much of the run's output reached the file: all of it, what fitted
-  // below the bound, or none, when something other than the plug-in's own
-  // file lay at the path and could not be removed.
-  enum class Taken { all, cut, none };
+  // Whether the capture still takes output, and if not, why: its bound was
+  // reached, something other than the plug-in's own file lay at the path
+  // and could not be removed, or the file took no more (error()).
+  enum class End { open, atBound, notCaptured, failed };
 
   // A new run of `command`. One that shows its output makes way at the
   // capture path first (see makeWayForCapture): lines that anybody else put
@@ -24,23 +24,30 @@ class RunCapture {
   void start(const eString& command, bool showsOutput);
 
   bool showsOutput() const { return shows; }
-  // Output past the bound is still read from the command, so that it never
+  // Output past the end is still read from the command, so that it never
   // waits on a full pipe, but no longer written.
-  bool takesOutput() const { return shows && taken == Taken::all; }
+  bool takesOutput() const { return shows && end == End::open; }
   // "command: ls\n\n", the first text of the run in the file.
   eString header() const { return "command: " + command + "\n\n"; }
   // Appends `text` up to its first NUL byte, as much of it as the bound
-  // leaves room for.
+  // leaves room for; the capture ends at the first failure.
   void append(const eString& text);
 
-  // For the output window: how far the file holds this capture, and how
-  // much of the output reached it.
-  off_t fileLimit() const { return limit; }
-  Taken outputTaken() const { return taken; }
+  // For the output window. The plug-in's own leftover of an earlier run
+  // takes the file's first `leftover()` bytes; this run's capture follows
+  // and reaches `fileLimit()` at most.
+  off_t leftover() const { return leftoverSize; }
+  off_t fileLimit() const { return leftoverSize + off_t(header().size()) + captureOutputLimit; }
+  End ended() const { return end; }
+  int error() const { return failure; }
+  // The run's first text, its header, went in whole.
+  bool headerWritten() const { return written; }
 
  private:
   bool shows = false;
   eString command;
-  off_t limit = 0;  // the file's size at which the run's output stops
-  Taken taken = Taken::all;
+  off_t leftoverSize = 0;
+  End end = End::open;
+  int failure = 0;
+  bool written = false;  // some text went in whole
 };

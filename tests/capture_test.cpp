@@ -1,9 +1,12 @@
 // The capture of a run alone, without a window: what reaches the capture
 // file, up to the bound, and what the run's capture says of it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,55 +37,138 @@ std::optional<std::string> captureFile() {
   return bytes.str();
 }
 
+using End = RunCapture::End;
+
 struct Case {
   const char* name;
   std::function<void()> plant;
   bool showsOutput;
+  rlim_t fileSizeLimit;            // of the process, in bytes; 0 for none
   std::vector<std::string> texts;  // appended after the header
   std::optional<std::string> file;
-  RunCapture::Taken taken;
+  End end;
+  int error;
+  bool headerWritten;
+  off_t leftover;
   friend std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 };
 
 const Case cases[] = {
-    {"AQuietRunWritesNothing", [] {}, false, {"out\n"}, std::nullopt, RunCapture::Taken::all},
+    {"AQuietRunWritesNothing", [] {}, false, 0, {"out\n"}, std::nullopt, End::open, 0, false, 0},
     {"HeaderThenTextsAsTheyCome",
      [] {},
      true,
+     0,
      {"one\n", "two"},
      "command: cmd\n\none\ntwo",
-     RunCapture::Taken::all},
-    {"ANulByteEndsAText", [] {}, true, {std::string("x\0y", 3)}, "command: cmd\n\nx", RunCapture::Taken::all},
+     End::open,
+     0,
+     true,
+     0},
+    {"ANulByteEndsAText",
+     [] {},
+     true,
+     0,
+     {std::string("x\0y", 3)},
+     "command: cmd\n\nx",
+     End::open,
+     0,
+     true,
+     0},
     {"ExactlyTheBoundIsKept",
      [] {},
      true,
+     0,
      {std::string(MiB, 'a')},
      "command: cmd\n\n" + std::string(MiB, 'a'),
-     RunCapture::Taken::all},
+     End::open,
+     0,
+     true,
+     0},
     {"PastTheBoundIsCutAndTheRestDropped",
      [] {},
      true,
+     0,
      {std::string(MiB - 1, 'a'), "bc", "more"},
      "command: cmd\n\n" + std::string(MiB - 1, 'a') + "b",
-     RunCapture::Taken::cut},
-    {"OwnLeftoverStaysAndCountsTowardTheBound",
+     End::atBound,
+     0,
+     true,
+     0},
+    {"OwnLeftoverStaysAheadOfTheBound",
      [] { plant("left\n", 0600); },
      true,
-     {std::string(MiB, 'a')},
-     "left\ncommand: cmd\n\n" + std::string(MiB - 5, 'a'),
-     RunCapture::Taken::cut},
+     0,
+     {std::string(MiB, 'a'), "b"},
+     "left\ncommand: cmd\n\n" + std::string(MiB, 'a'),
+     End::atBound,
+     0,
+     true,
+     5},
     {"AFileOthersMayWriteIsReplaced",
      [] { plant("planted\n", 0666); },
      true,
+     0,
      {"out\n"},
      "command: cmd\n\nout\n",
-     RunCapture::Taken::all},
+     End::open,
+     0,
+     true,
+     0},
     {"AFolderThatCannotBeRemovedTakesNothing",
      [] { fs::create_directories(capturePath + "/inside"); },
      true,
+     0,
      {"out\n"},
      std::nullopt,
-     RunCapture::Taken::none},
+     End::notCaptured,
+     0,
+     false,
+     0},
+    {"AFailedWriteEndsTheCaptureThere",
+     [] {},
+     true,
+     20,
+     {"12345", "67890", "more"},
+     "command: cmd\n\n123456",
+     End::failed,
+     EFBIG,
+     true,
+     0},
+    {"AHeaderThatDoesNotGoInWhole", [] {}, true, 10, {"out\n"}, "command: c", End::failed, EFBIG, false, 0},
+    {"AFileThatCannotBeCreated",
+     [] { fs::remove(paths::onDisk("/tmp")); },
+     true,
+     0,
+     {"out\n"},
+     std::nullopt,
+     End::failed,
+     ENOENT,
+     false,
+     0},
+};
+
+// A write beyond the limit fails with EFBIG once the signal is ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    if (!bytes) return;
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    signal(SIGXFSZ, SIG_IGN);
+    set = true;
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    if (set) setrlimit(RLIMIT_FSIZE, &before);
+  }
+
+ private:
+  rlimit before{};
+  bool set = false;
 };
 
 class RunCaptureAlone : public ::testing::TestWithParam<Case> {
@@ -98,12 +184,18 @@ TEST_P(RunCaptureAlone, FileAndOutcome) {
   const Case& c = GetParam();
   c.plant();
   RunCapture capture;
-  capture.start("cmd", c.showsOutput);
+  {
+    FileSizeLimit limit(c.fileSizeLimit);
+    capture.start("cmd", c.showsOutput);
+    if (capture.takesOutput()) capture.append(capture.header());
+    for (const std::string& text : c.texts) capture.append(text);
+  }
   EXPECT_EQ(capture.showsOutput(), c.showsOutput);
-  if (capture.takesOutput()) capture.append(capture.header());
-  for (const std::string& text : c.texts) capture.append(text);
-  EXPECT_EQ(capture.outputTaken(), c.taken);
-  EXPECT_EQ(capture.takesOutput(), c.showsOutput && c.taken == RunCapture::Taken::all);
+  EXPECT_EQ(capture.ended(), c.end);
+  EXPECT_EQ(capture.takesOutput(), c.showsOutput && c.end == End::open);
+  EXPECT_EQ(capture.error(), c.error);
+  EXPECT_EQ(capture.headerWritten(), c.headerWritten);
+  EXPECT_EQ(capture.leftover(), c.leftover);
   std::optional<std::string> file = captureFile();
   ASSERT_EQ(file.has_value(), c.file.has_value());
   if (file) {

@@ -89,7 +89,8 @@ class ConsoleTest : public ::testing::Test {
   std::string reportEnd() const { return "echo $$ >" + fifo; }
 
   // Starts `command` while the fifo is open for reading, runs `started`,
-  // then waits for the shell to end without reaping it.
+  // then waits for the shell to end without reaping it. What the command
+  // wrote to the fifo is in `reported`.
   eConsoleAppContainer* startAndAwaitEnd(const std::string& command,
                                          const std::function<void()>& started = {}) {
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -105,6 +106,7 @@ class ConsoleTest : public ::testing::Test {
       if (n > 0) text.append(bytes, n);
     }
     close(reader);
+    reported = text;
     pid_t shell = firstLineNumber(text);
     siginfo_t info{};
     EXPECT_GT(shell, 0);
@@ -114,7 +116,7 @@ class ConsoleTest : public ::testing::Test {
     return container;
   }
 
-  std::string dir, fifo;
+  std::string dir, fifo, reported;
 };
 
 TEST(Console, ReportsOutputAndExitStatusOfEachCommand) {
@@ -310,22 +312,27 @@ TEST(Console, ABackgroundProcessDoesNotHoldTheEnd) {
 // What a command put in a session of its own runs on, and is reaped once
 // it ends, also together with the shell, whose status stays the
 // container's. A child that the program started itself is left to it.
-TEST(Console, ReapsWhatLeftTheGroupOnceItEndsButNotTheProgramsOwnChildren) {
+TEST_F(ConsoleTest, ReapsWhatLeftTheGroupOnceItEndsButNotTheProgramsOwnChildren) {
   pid_t own = 0;
   const char* argv[] = {"sh", "-c", "exit 5", nullptr};
   ASSERT_EQ(posix_spawn(&own, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
   siginfo_t info{};
   ASSERT_EQ(waitid(P_PID, own, &info, WEXITED | WNOWAIT), 0);
 
-  auto* container = new eConsoleAppContainer("setsid sh -c 'sleep 0.1; exit 9' & echo $!; exit 3");
+  // Both the shell and what it put in a session of its own have ended
+  // when the loop next runs: the shell's end leaves the other one to this
+  // process, which then waits for it without reaping it.
+  std::unique_ptr<eConsoleAppContainer> container(
+      startAndAwaitEnd("setsid sh -c 'sleep 0.1; exit 9' & echo $!; echo $$ $! >" + fifo + "; exit 3"));
+  pid_t orphan = firstLineNumber(reported.substr(reported.find(' ') + 1));
+  ASSERT_GT(orphan, 0);
+  ASSERT_EQ(waitid(P_PID, orphan, &info, WEXITED | WNOWAIT), 0);
   Record record;
   listen(*container, record);
-  usleep(300000);  // most likely both have ended when the loop next runs
   runUntil([&] { return !record.exits.empty(); });
   EXPECT_EQ(record.exits, std::vector<int>{3});
-  pid_t orphan = firstLineNumber(record.output);
-  ASSERT_GT(orphan, 0);
-  delete container;
+  EXPECT_EQ(firstLineNumber(record.output), orphan);
+  container.reset();
   finish();
   runUntil([orphan] { return kill(orphan, 0) != 0; });
   EXPECT_EQ(zombieChildren(), 1);

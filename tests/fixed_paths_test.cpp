@@ -1,7 +1,6 @@
-// What the plug-in finds at its fixed paths when that is no plain file of
-// a size it can hold: never a wait, never a write, nothing lost. At the
-// capture path, which anybody may use, a run removes what it can and
-// otherwise captures nothing.
+// What the plug-in finds at the list file's path when that is no plain
+// file of a size it can hold: never a wait, never a write, nothing lost.
+// What lies at the capture path is run_test's table of planted files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <map>
 
 #include "tests/edit_steps.h"
+#include "tests/hang_guard.h"
 
 using namespace edit;
 namespace fs = std::filesystem;
@@ -41,51 +41,24 @@ std::string listOfSize(size_t size) {
   return file;
 }
 
-// A blocking open would hold the GUI for good: the alarm ends the test instead.
-class HangGuard {
- public:
-  HangGuard() { alarm(10); }
-  ~HangGuard() { alarm(0); }
-};
-
 struct Planted : NamedCase {
   std::function<void()> plant;
-  bool atListPath;  // else at the capture path, with a list of one showing entry
   std::vector<std::string> messages;
-  std::vector<std::string> rows;  // of the output window
-  bool removed;                   // the plant is gone after the run
 };
-
-void fifoAt(const char* fixed) { ASSERT_EQ(mkfifo(Session::path(fixed).c_str(), 0600), 0); }
-void folderAt(const char* fixed) { fs::create_directory(Session::path(fixed)); }
 
 const Planted plantedCases[] = {
     {{"ListTooLarge"},
      [] { Session::writeListFile(listOfSize((1 << 20) + 1)); },
-     true,
-     {"list file too large\n/var/tuxbox/config/dorvane.xml", notSaved},
-     {},
-     false},
-    {{"ListPathIsANamedPipe"}, [] { fifoAt(Session::listFile); }, true, {unableToOpen, notSaved}, {}, false},
-    {{"ListPathIsAFolder"}, [] { folderAt(Session::listFile); }, true, {unableToOpen, notSaved}, {}, false},
+     {"list file too large\n/var/tuxbox/config/dorvane.xml", notSaved}},
+    {{"ListPathIsANamedPipe"},
+     [] { ASSERT_EQ(mkfifo(Session::path(Session::listFile).c_str(), 0600), 0); },
+     {unableToOpen, notSaved}},
+    {{"ListPathIsAFolder"},
+     [] { fs::create_directory(Session::path(Session::listFile)); },
+     {unableToOpen, notSaved}},
     {{"ListPathLinksToADevice"},
      [] { fs::create_symlink("/dev/zero", Session::path(Session::listFile)); },
-     true,
-     {unableToOpen, notSaved},
-     {},
-     false},
-    {{"CapturePathIsANamedPipe"},
-     [] { fifoAt(Session::captureFile); },
-     false,
-     {},
-     {"command: echo hidden\n", "\n", "hidden\n"},
-     true},
-    {{"CapturePathIsAFolder"},
-     [] { folderAt(Session::captureFile); },
-     false,
-     {},
-     {"... output not captured: cannot remove /tmp/.dorvane"},
-     false},
+     {unableToOpen, notSaved}},
 };
 
 using FixedPath = SessionCase<Planted>;
@@ -94,26 +67,12 @@ using FixedPath = SessionCase<Planted>;
 TEST_P(FixedPath, NothingWaitsAndNothingChanges) {
   const Planted& c = GetParam();
   HangGuard guard;
-  if (!c.atListPath) Session::writeListFile(head + line("shown", "echo hidden", "true") + tail);
   c.plant();
   auto before = tree();
-  std::vector<std::string> rows = {"not opened"};
-  if (c.atListPath) {
-    typeInto(session, Session::commandField, "date");
-    session.keys({standin::Key::blue, standin::Key::red});
-  } else {
-    session.key(standin::Key::ok)
-        .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window")
-        .then([&] { rows = Session::rows(Session::topWindow()); })
-        .key(standin::Key::exit);
-  }
-  session.key(standin::Key::exit);
+  typeInto(session, Session::commandField, "date");
+  session.keys({standin::Key::blue, standin::Key::red, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(session.messageTexts(), c.messages);
-  if (!c.atListPath) {
-    EXPECT_EQ(rows, c.rows);
-  }
-  if (c.removed) before.erase(Session::captureFile);
   EXPECT_EQ(tree(), before);
 }
 

@@ -13,8 +13,9 @@
 
 #include "standin/screen/screen.h"
 #include "standin/widgets/readback.h"
-#include "tests/harness.h"
 #include "testkit/list_file.h"
+#include "tests/hang_guard.h"
+#include "tests/harness.h"
 #include "tests/processes.h"
 
 namespace fs = std::filesystem;
@@ -299,7 +300,7 @@ TEST_F(Run, CaptureFileIsPrivate) {
 // leftover heads the output as ever; anything else, which anybody may have
 // put there, is removed first, or, where that cannot be, the run's output
 // is not captured and the window says so. Nothing planted passes for the
-// command's output.
+// command's output, and nothing there holds the GUI.
 namespace {
 constexpr uid_t otherUser = 65534;
 
@@ -308,6 +309,14 @@ void plantFile(mode_t mode, uid_t owner) {
   Session::writeFile(Session::captureFile, "planted\n");
   ASSERT_EQ(chown(path.c_str(), owner, gid_t(-1)), 0);
   ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+// What lies at a path: its type, inode and, for a file, its bytes.
+std::string whatLiesAt(const std::string& fixed) {
+  struct stat status {};
+  if (lstat(Session::path(fixed).c_str(), &status) != 0) return "nothing";
+  std::string what = std::to_string(status.st_mode) + " " + std::to_string(status.st_ino);
+  return S_ISREG(status.st_mode) ? what + " " + Session::readFile(fixed) : what;
 }
 
 struct Planted : NamedCase {
@@ -330,6 +339,7 @@ class AsUser {
 
 const std::string plantedCommand = "echo out";
 const std::vector<std::string> ownOutput = {header(plantedCommand), "\n", "out\n"};
+const std::vector<std::string> notCaptured = {"... output not captured: cannot remove /tmp/.dorvane"};
 
 const Planted plantedCases[] = {
     {{"OwnLeftoverHeadsTheOutput"},
@@ -349,6 +359,18 @@ const Planted plantedCases[] = {
      0,
      ownOutput,
      false},
+    {{"ANamedPipeIsRemoved"},
+     [] { ASSERT_EQ(mkfifo(Session::path(Session::captureFile).c_str(), 0600), 0); },
+     false,
+     0,
+     ownOutput,
+     false},
+    {{"AFolderStays"},
+     [] { fs::create_directories(Session::path(Session::captureFile) + "/inside"); },
+     false,
+     0,
+     notCaptured,
+     true},
     // As in /tmp: a sticky folder, where only a file's owner removes it.
     {{"AnotherUsersFileThatCannotBeRemovedStays"},
      [] {
@@ -357,7 +379,7 @@ const Planted plantedCases[] = {
      },
      true,
      otherUser - 1,
-     {"... output not captured: cannot remove /tmp/.dorvane"},
+     notCaptured,
      true},
 };
 
@@ -368,7 +390,9 @@ TEST_P(RunAfterPlanted, WindowRowsAndWhatLiesAtThePath) {
   const Planted& c = GetParam();
   if (c.needsRoot && geteuid() != 0)
     GTEST_SKIP() << "needs root: to give a file to another user, or run as one";
+  HangGuard guard;
   c.plant();
+  const std::string planted = whatLiesAt(Session::captureFile);
   writeList({{plantedCommand, true}});
   std::vector<std::string> rows;
   session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
@@ -381,11 +405,7 @@ TEST_P(RunAfterPlanted, WindowRowsAndWhatLiesAtThePath) {
     EXPECT_EQ(session.run(), 0);
   }
   EXPECT_EQ(rows, c.rows);
-  if (c.plantStays) {
-    EXPECT_EQ(Session::readFile(Session::captureFile), "planted\n");
-  } else {
-    EXPECT_FALSE(Session::exists(Session::captureFile));
-  }
+  EXPECT_EQ(whatLiesAt(Session::captureFile), c.plantStays ? planted : "nothing");
   if (Session::exists("/tmp/target")) {
     EXPECT_EQ(Session::readFile("/tmp/target"), "planted\n");
   }
@@ -394,11 +414,12 @@ TEST_P(RunAfterPlanted, WindowRowsAndWhatLiesAtThePath) {
 INSTANTIATE_TEST_SUITE_P(CapturePath, RunAfterPlanted, ::testing::ValuesIn(plantedCases),
                          RunAfterPlanted::caseName);
 
-// A file put at the path while the run goes on is neither written nor shown.
+// A file put at the path while the run goes on is neither written nor
+// shown: the capture ends there, and the window says why.
 TEST_F(Run, AnotherUsersFilePlantedDuringTheRunIsNeitherWrittenNorShown) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root: to give a file to another user";
   writeList({{"echo $$; sleep 0.3; echo late", true}});
-  std::vector<std::string> rows = {"not shown"};
+  std::vector<std::string> rows;
   session.key(standin::Key::ok)
       .waitFor([] { return capturedGroup() > 0; }, "the run's first output")
       .then([] {
@@ -410,7 +431,7 @@ TEST_F(Run, AnotherUsersFilePlantedDuringTheRunIsNeitherWrittenNorShown) {
   });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
-  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(rows, std::vector<std::string>{"... output cut: Operation not permitted"});
   EXPECT_EQ(Session::readFile(Session::captureFile), "planted\n");
 }
 
@@ -536,17 +557,16 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases), RunBound::caseName);
 
-// A capture file beyond the bounds, left by an earlier run, is shown up to
-// them, said to be cut, and deleted.
+// The plug-in's own leftover of an earlier run heads the window within
+// bounds of its own, with a row that says it was cut; the run's own header
+// and output follow it whole. The file is deleted.
 namespace {
 struct LeftoverCase : NamedCase {
   std::function<void()> plant;
-  size_t shownRows;   // before the cut row
-  std::string shown;  // those rows, joined
-  std::string cutRow;
+  size_t shownRows;    // of the leftover
+  std::string shown;   // those rows, joined
+  std::string cutRow;  // empty when the leftover is shown whole
 };
-
-const std::string trueHeader = header("true") + "\n";
 
 // As a run of the plug-in leaves it: private.
 void leaveCapture(const std::string& bytes) {
@@ -554,35 +574,46 @@ void leaveCapture(const std::string& bytes) {
   fs::permissions(Session::path(Session::captureFile), fs::perms(0600));
 }
 
+const std::string earlierCutBySize = "... earlier output cut after 64 KiB";
+const std::string earlierCutByRows = "... earlier output cut after 512 rows";
+
 const LeftoverCase leftoverCases[] = {
+    // A run of `yes` that the user left: its header and 1 MiB of output.
+    {{"AnAbandonedRunOfYes"},
+     [] { leaveCapture(header("yes") + "\n" + repeated("y\n", MiB)); },
+     512,
+     header("yes") + "\n" + repeated("y\n", 2 * 510),
+     earlierCutByRows},
     {{"TwoMiB"},
      [] { leaveCapture(numberedLines(2 * MiB)); },
-     (trueHeader.size() + MiB + 254) / 255,
-     numberedLines(trueHeader.size() + MiB),
-     cutBySize},
+     258,
+     numberedLines(64 << 10),
+     earlierCutBySize},
     // Its holes read as NUL bytes, which end each row's text.
     {{"SparseGigabyte"},
      [] {
        leaveCapture("");
        fs::resize_file(Session::path(Session::captureFile), 1ul << 30);
      },
-     (trueHeader.size() + MiB + 254) / 255,
+     258,
      "",
-     cutBySize},
+     earlierCutBySize},
     {{"OneMiBOfEmptyLines"},
      [] { leaveCapture(std::string(MiB, '\n')); },
-     8192,
-     std::string(8192, '\n'),
-     cutByRows},
+     512,
+     std::string(512, '\n'),
+     earlierCutByRows},
+    // The run's header still starts a row of its own.
+    {{"ALastLineWithoutNewline"}, [] { leaveCapture("cut in the mid"); }, 1, "cut in the mid", ""},
 };
 
 using RunLeftover = SessionCase<LeftoverCase>;
 }  // namespace
 
-TEST_P(RunLeftover, IsShownCutAndDeleted) {
+TEST_P(RunLeftover, IsShownCutAheadOfTheRunsOwnAndDeleted) {
   const LeftoverCase& c = GetParam();
   c.plant();
-  writeList({{"true", true}});
+  writeList({{"echo out", true}});
   std::vector<std::string> rows;
   session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
     rows = Session::rows(Session::topWindow());
@@ -590,9 +621,14 @@ TEST_P(RunLeftover, IsShownCutAndDeleted) {
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
   EXPECT_FALSE(Session::exists(Session::captureFile));
-  ASSERT_EQ(rows.size(), c.shownRows + 1);
-  EXPECT_EQ(rows.back(), c.cutRow);
-  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - 1), c.shown));
+  const std::vector<std::string> own = {"command: echo out\n", "\n", "out\n"};
+  const size_t cutRows = c.cutRow.empty() ? 0 : 1;
+  ASSERT_EQ(rows.size(), c.shownRows + cutRows + own.size());
+  EXPECT_TRUE(sameText(joined(rows.begin(), rows.begin() + c.shownRows), c.shown));
+  if (cutRows) {
+    EXPECT_EQ(rows[c.shownRows], c.cutRow);
+  }
+  EXPECT_EQ(std::vector<std::string>(rows.end() - own.size(), rows.end()), own);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RunLeftover, ::testing::ValuesIn(leftoverCases), RunLeftover::caseName);
