@@ -7,18 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "standin/driver/driver.h"
-#include "standin/loop/eventloop.h"
-#include "standin/render/tvscreen.h"
 #include "standin/sim/closing.h"
+#include "standin/sim/frontend.h"
 #include "standin/sim/script.h"
-#include "standin/sim/terminal.h"
-#include "standin/sim/tvwindow.h"
+#include "standin/sim/session.h"
 #include "standin/skin/skin.h"
 
 namespace {
@@ -47,34 +42,33 @@ const char usage[] =
     "  --help              this text\n"
     "The simulator ends when the plug-in returns; the end of the input, or a first\n"
     "SIGINT (Ctrl-C), SIGTERM or SIGHUP, closes the plug-in's windows as with Exit.\n";
-}  // namespace
 
-int main(int argc, char** argv) {
-  // Beyond a limit on file sizes a write then fails as on a full disk,
-  // which the plug-in handles, instead of killing the whole GUI. Commands
-  // start with the default action again.
-  std::signal(SIGXFSZ, SIG_IGN);
+struct Options {
   const char* plugin = DORVANE_SIM_PLUGIN;
   const char* script = nullptr;
   const char* screenshot = nullptr;
   bool textOnly = false, terminalScreen = false;
+};
+
+// -1 when the simulator is to run, else the exit status.
+int parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     bool hasValue = i + 1 < argc;
     if (!std::strcmp(argv[i], "--plugin") && hasValue) {
-      plugin = argv[++i];
+      options.plugin = argv[++i];
     } else if (!std::strcmp(argv[i], "--skin") && hasValue) {
       if (!standin::loadSkinFile(argv[++i])) {
         std::fprintf(stderr, "dorvane-sim: cannot use skin file %s\n", argv[i]);
         return 2;
       }
     } else if (!std::strcmp(argv[i], "--script") && hasValue) {
-      script = argv[++i];
+      options.script = argv[++i];
     } else if (!std::strcmp(argv[i], "--screenshot") && hasValue) {
-      screenshot = argv[++i];
+      options.screenshot = argv[++i];
     } else if (!std::strcmp(argv[i], "--no-window")) {
-      textOnly = true;
+      options.textOnly = true;
     } else if (!std::strcmp(argv[i], "--terminal")) {
-      textOnly = terminalScreen = true;
+      options.textOnly = options.terminalScreen = true;
     } else if (!std::strcmp(argv[i], "--help")) {
       std::printf(usage, DORVANE_SIM_PLUGIN);
       return 0;
@@ -83,73 +77,56 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  return -1;
+}
 
-  int input = script ? open(script, O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+// The window where there is a display, else the terminal where the keys
+// come from one; keys as words where neither takes them.
+std::unique_ptr<FrontEnd> pickFrontEnd(const Options& options, int input) {
+  std::string why;
+  std::unique_ptr<FrontEnd> window = options.textOnly ? nullptr : openWindow(why);
+  if (!why.empty()) std::fprintf(stderr, "dorvane-sim: no window (%s)\n", why.c_str());
+  bool interactive = !options.script && isatty(input);
+  if (interactive && !window) {
+    why.clear();
+    if (std::unique_ptr<FrontEnd> terminal = openTerminal(why)) return terminal;
+    if (options.terminalScreen || isatty(STDOUT_FILENO))
+      std::fprintf(stderr, "dorvane-sim: no terminal screen (%s), keys come as words\n", why.c_str());
+  }
+  if (!window) return scriptPlayer(input, interactive);
+  // A script's keys shown in the window, beside the keyboard's.
+  if (!interactive) window->play(std::make_unique<ScriptInput>(input, false));
+  return window;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Beyond a limit on file sizes a write then fails as on a full disk,
+  // which the plug-in handles, instead of killing the whole GUI. Commands
+  // start with the default action again.
+  std::signal(SIGXFSZ, SIG_IGN);
+  Options options;
+  if (int status = parse(argc, argv, options); status >= 0) return status;
+  int input = options.script ? open(options.script, O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
   if (input < 0) {
-    std::fprintf(stderr, "dorvane-sim: cannot open script %s: %s\n", script, std::strerror(errno));
+    std::fprintf(stderr, "dorvane-sim: cannot open script %s: %s\n", options.script, std::strerror(errno));
     return 2;
   }
   std::string error;
-  PluginEntry entry = loadPlugin(plugin, error);
+  PluginEntry entry = loadPlugin(options.plugin, error);
   if (!entry) {
     std::fprintf(stderr, "dorvane-sim: %s\n", error.c_str());
     return 2;
   }
 
-  int endingSignal = 0;
-  std::unique_ptr<TerminalScreen> terminal;
-  std::vector<standin::LoopHandle> ending;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    ending.push_back(standin::mainloop().watchSignal(signal, [&, signal] {
-      if (std::exchange(endingSignal, signal)) {
-        terminal.reset();  // a second signal does not wait for the windows
-        endBySignal(signal);
-      }
-      closeEveryWindow();
-    }));
-
-  std::string why;
-  std::unique_ptr<TvWindow> window = textOnly ? nullptr : TvWindow::open(why);
-  if (!why.empty()) std::fprintf(stderr, "dorvane-sim: no window (%s)\n", why.c_str());
-  // The terminal shows the screen where no window does; it tells the user if it cannot.
-  bool interactive = !script && isatty(input);
-  if (interactive && (!window || terminalScreen)) {
-    why.clear();
-    terminal = TerminalScreen::open(why);
-    if (!terminal && (terminalScreen || isatty(STDOUT_FILENO)))
-      std::fprintf(stderr, "dorvane-sim: no terminal screen (%s), keys come as words\n", why.c_str());
-  }
-
-  int result;
-  {
-    std::optional<ScriptInput> keys;
-    if (!terminal && (!window || !interactive)) keys.emplace(input, interactive);
-    bool shot = false;
-    auto finalScreenshot = [&] {
-      if (screenshot && !std::exchange(shot, true) && !saveScreenshot(screenshot, error))
-        error = "screenshot: " + error;
-    };
-    // The user sees the message boxes and closes them; at the end of the
-    // input every window is closed as with Exit.
-    PluginDriver::Options options;
-    options.confirmMessageBoxes = false;
-    options.windowsLeftAreAProblem = false;
-    PluginDriver driver(keys ? &*keys : nullptr, options, [&](const std::string& problem) {
-      if (error.empty()) error = problem;
-    });
-    driver.atEnd(finalScreenshot);
-    ClosingThrough closing(driver);
-    if (window) window->onClose(finalScreenshot);
-    result = driver.run(entry);
-    finalScreenshot();  // the plug-in may end before the input does
-    if (keys && keys->failed()) error = keys->errorMessage();
-  }
-  window.reset();
-  terminal.reset();
+  SimSession session;
+  std::unique_ptr<FrontEnd> front = pickFrontEnd(options, input);
+  int result = session.run(*front, entry, options.screenshot, error);
+  front.reset();
   bool failed = !error.empty();
   if (failed) std::fprintf(stderr, "dorvane-sim: %s\n", error.c_str());
   std::printf("plugin_exec returned %d\n", result);
   std::fflush(stdout);
-  if (endingSignal) endBySignal(endingSignal);
+  if (session.endingSignal()) endBySignal(session.endingSignal());
   return failed ? 2 : result;
 }

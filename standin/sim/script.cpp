@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -94,4 +95,10 @@ void ScriptInput::run(const std::string& line) {
     }
   }
   std::fflush(stdout);
+}
+
+ScriptPlayer::ScriptPlayer(int fd, bool interactive) { play(std::make_unique<ScriptInput>(fd, interactive)); }
+
+std::unique_ptr<FrontEnd> scriptPlayer(int fd, bool interactive) {
+  return std::make_unique<ScriptPlayer>(fd, interactive);
 }

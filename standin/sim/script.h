@@ -1,14 +1,16 @@
 #pragma once
 
-// The text front end: reads commands, one a line, from a descriptor (a
+// Keys as words: reads commands, one a line, from a descriptor (a
 // terminal, a pipe or a script file) through the event loop; the driver
-// runs one whenever the loop is idle.
+// runs one whenever the loop is idle. The script player is the front end
+// that has no other keys and shows the screen only when asked.
 #include <cstdint>
 #include <deque>
 #include <string>
 
 #include "standin/driver/driver.h"
 #include "standin/loop/eventloop.h"
+#include "standin/sim/frontend.h"
 
 class ScriptInput : public Script {
  public:
@@ -35,4 +37,10 @@ class ScriptInput : public Script {
   std::deque<std::string> lines;
   std::int64_t waitUntil = 0;
   std::string error;
+};
+
+class ScriptPlayer : public FrontEnd {
+ public:
+  ScriptPlayer(int fd, bool interactive);
+  void draw() override {}
 };

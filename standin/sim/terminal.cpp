@@ -10,10 +10,9 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "standin/loop/eventloop.h"
-#include "standin/screen/screen.h"
-#include "standin/sim/closing.h"
 #include "standin/sim/keyboard.h"
 #include "standin/sim/termdraw.h"
 
@@ -158,24 +157,24 @@ TerminalScreen::TerminalScreen(SCREEN* curses)
   (void)registered;
   restore.active = true;
   catchFatalSignals();
-  listening = standin::addScreenListener([this](const eRect&) { drawSoon(); });
   watch = standin::mainloop().watchFd(STDIN_FILENO, POLLIN, [this](short revents) { readKeys(revents); });
-  drawSoon();
 }
 
-TerminalScreen::~TerminalScreen() {
-  standin::removeScreenListener(listening);
+TerminalScreen::~TerminalScreen() { end(); }
+
+void TerminalScreen::end() {
+  if (!curses) return;
+  watch.reset();
+  reading.reset();
+  resizes.reset();
   releaseFatalSignals();
   restore.active = false;
   endwin();
-  delscreen(curses);
-}
-
-void TerminalScreen::drawSoon() {
-  if (!drawing) drawing = standin::mainloop().post([this] { draw(); });
+  delscreen(std::exchange(curses, nullptr));
 }
 
 void TerminalScreen::draw() {
+  if (!curses) return;
   Cell cursor = drawTerminalScreen(stdscr);
   if (cursor.row >= 0) wmove(stdscr, cursor.row, cursor.col);
   curs_set(cursor.row >= 0 ? 1 : 0);
@@ -187,7 +186,7 @@ void TerminalScreen::readKeys(short revents) {
   if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
     // The terminal went away: no more keys will come.
     watch.reset();
-    closeEveryWindow();
+    userEnded();
     return;
   }
   readKey();
@@ -220,3 +219,5 @@ void TerminalScreen::resize() {
     resizeterm(size.ws_row, size.ws_col);
   drawSoon();
 }
+
+std::unique_ptr<FrontEnd> openTerminal(std::string& why) { return TerminalScreen::open(why); }

@@ -9,30 +9,29 @@
 #include <string>
 
 #include "standin/loop/eventloop.h"
+#include "standin/sim/frontend.h"
 
 struct screen;
 
-class TerminalScreen {
+class TerminalScreen : public FrontEnd {
  public:
   // Null when standard input and output cannot show the screen; `why`
   // then says why.
   static std::unique_ptr<TerminalScreen> open(std::string& why);
-  ~TerminalScreen();
-  TerminalScreen(const TerminalScreen&) = delete;
-  TerminalScreen& operator=(const TerminalScreen&) = delete;
+  ~TerminalScreen() override;
+
+  void draw() override;
+  void end() override;
 
  private:
   explicit TerminalScreen(struct screen* curses);
-  void drawSoon();
-  void draw();
   void readKeys(short revents);
   void readSoon();
   void readKey();
   void resize();
 
-  struct screen* curses;
-  int listening;
+  struct screen* curses;  // null once ended
   standin::LoopHandle watch;
-  standin::LoopHandle drawing, reading;  // posted work
-  standin::LoopHandle resizes;           // SIGWINCH
+  standin::LoopHandle reading;  // posted work
+  standin::LoopHandle resizes;  // SIGWINCH
 };

@@ -11,7 +11,6 @@
 #include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
 #include "standin/screen/screen.h"
-#include "standin/sim/closing.h"
 #include "standin/sim/keyboard.h"
 #include "standin/xml/latin1.h"
 
@@ -110,10 +109,19 @@ TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scal
   present({canvas.bounds()});
 }
 
-TvWindow::~TvWindow() {
+TvWindow::~TvWindow() { end(); }
+
+void TvWindow::draw() {
+  if (window) tvScreen().update();
+}
+
+void TvWindow::end() {
+  if (!window) return;
+  watch.reset();
+  pumping.reset();
   tvScreen().onDrawn(nullptr);
   SDL_FreeSurface(source);
-  SDL_DestroyWindow(window);
+  SDL_DestroyWindow(std::exchange(window, nullptr));
   SDL_Quit();
 }
 
@@ -142,8 +150,7 @@ void TvWindow::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present({tvScreen().canvas().bounds()});
       break;
     case SDL_QUIT:
-      if (closing) std::exchange(closing, nullptr)();
-      closeEveryWindow();
+      userEnded();
       break;
     default:
       break;
@@ -164,3 +171,5 @@ void TvWindow::present(const std::vector<eRect>& areas) {
   // Talking to the X server may have queued events where poll cannot see them.
   pumpSoon();
 }
+
+std::unique_ptr<FrontEnd> openWindow(std::string& why) { return TvWindow::open(why); }

@@ -4,30 +4,27 @@
 // a whole factor when the display has room, and turns the keyboard into
 // the remote control. It joins the event loop through the descriptor of
 // the X connection, so that an idle simulator sleeps in poll.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/egeometry.h"
 #include "standin/loop/eventloop.h"
+#include "standin/sim/frontend.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 
-class TvWindow {
+class TvWindow : public FrontEnd {
  public:
   // Null when no window can be opened; `why` then says why, or stays
   // empty when there is no display at all.
   static std::unique_ptr<TvWindow> open(std::string& why);
-  ~TvWindow();
-  TvWindow(const TvWindow&) = delete;
-  TvWindow& operator=(const TvWindow&) = delete;
+  ~TvWindow() override;
 
-  // Runs once when the user closes the window, before the plug-in's
-  // windows are closed as with Exit.
-  void onClose(std::function<void()> hook) { closing = std::move(hook); }
+  void draw() override;
+  void end() override;
 
  private:
   TvWindow(SDL_Window* window, int scale, int fd);
@@ -41,5 +38,4 @@ class TvWindow {
   int scale;
   standin::LoopHandle watch;
   standin::LoopHandle pumping;  // posted work
-  std::function<void()> closing;
 };

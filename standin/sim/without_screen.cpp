@@ -5,26 +5,21 @@
 #include <string>
 
 #include "standin/render/tvscreen.h"
-#include "standin/sim/terminal.h"
-#include "standin/sim/tvwindow.h"
+#include "standin/sim/frontend.h"
 
 namespace {
 const char* const withoutScreen = "this simulator is built without the screen parts";
 }
 
-std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
+std::unique_ptr<FrontEnd> openWindow(std::string& why) {
   why = withoutScreen;
   return nullptr;
 }
 
-TvWindow::~TvWindow() = default;
-
-std::unique_ptr<TerminalScreen> TerminalScreen::open(std::string& why) {
+std::unique_ptr<FrontEnd> openTerminal(std::string& why) {
   why = withoutScreen;
   return nullptr;
 }
-
-TerminalScreen::~TerminalScreen() = default;
 
 bool saveScreenshot(const std::string&, std::string& error) {
   error = withoutScreen;

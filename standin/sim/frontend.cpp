@@ -1,0 +1,25 @@
+#include "standin/sim/frontend.h"
+
+#include <utility>
+
+#include "standin/screen/screen.h"
+#include "standin/sim/closing.h"
+#include "standin/sim/script.h"
+
+FrontEnd::FrontEnd() {
+  listening = standin::addScreenListener([this](const eRect&) { drawSoon(); });
+  drawSoon();
+}
+
+FrontEnd::~FrontEnd() { standin::removeScreenListener(listening); }
+
+void FrontEnd::play(std::unique_ptr<ScriptInput> script) { steps = std::move(script); }
+
+void FrontEnd::drawSoon() {
+  if (!drawing) drawing = standin::mainloop().post([this] { draw(); });
+}
+
+void FrontEnd::userEnded() {
+  if (userEnd) std::exchange(userEnd, nullptr)();
+  closeEveryWindow();
+}
