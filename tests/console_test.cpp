@@ -284,6 +284,7 @@ TEST_F(ConsoleTest, AnExitHandlerThatWaitsStillSeesTheOthers) {
 // The end is the shell's: what it leaves in the background, whether it
 // holds the pipe quietly or keeps writing to it, does not hold it back.
 TEST(Console, ABackgroundProcessDoesNotHoldTheEnd) {
+  SKIP_UNLESS_ADOPTING_ORPHANS();
   const struct {
     const char* command;
     bool quiet;  // prints only the group's number and keeps running
@@ -342,6 +343,7 @@ TEST_F(ConsoleTest, ReapsWhatLeftTheGroupOnceItEndsButNotTheProgramsOwnChildren)
 }
 
 TEST(Console, DeletingARunningContainerEndsItsWholeGroup) {
+  SKIP_UNLESS_ADOPTING_ORPHANS();
   const char* commands[] = {
       "echo $$; sleep 100",
       "trap '' TERM; echo $$; sleep 100",
@@ -394,6 +396,7 @@ TEST(Console, DeletingRightAfterTheStartEndsTheWholeGroup) {
 }
 
 TEST(Console, DeletingInsideTheExitHandlerSilencesTheRest) {
+  SKIP_UNLESS_ADOPTING_ORPHANS();
   const char* commands[] = {"echo $$; exit 2", "echo $$; sleep 100 & exit 2"};
   for (const char* command : commands) {
     SCOPED_TRACE(command);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <numeric>
+#include <utility>
 
 #include "host/eaction.h"
 #include "standin/screen/input.h"
@@ -24,262 +25,262 @@ const std::string listing = line("ls -l /tmp", "ls -l /tmp", "false");
 enum class Focus { list, command, description };
 const std::string unchanged = "(unchanged)";
 
-struct KeyCase : NamedCase {
-  std::string file;
-  std::function<void(Session&)> before;
-  standin::Key key;
-  std::string fileAfter;  // `unchanged`: not rewritten at all
-  std::vector<std::string> messages;
-  Form formAfter;
-  Focus focusAfter;
-  std::vector<std::string> rowsAfter;  // with keys 0, 1, ... in order
-};
-
 void nothing(Session&) {}
 
+// A row of the table, filled field by field by name.
+struct KeyCase : NamedCase {
+  std::string file;
+  std::function<void(Session&)> before = nothing;
+  standin::Key key = standin::Key::ok;
+  std::string fileAfter = unchanged;  // `unchanged`: not rewritten at all
+  std::vector<std::string> messages;
+  Form formAfter{"", "", 0};
+  Focus focusAfter = Focus::list;
+  std::vector<std::string> rowsAfter;  // with keys 0, 1, ... in order
+
+  KeyCase& onList(std::string bytes) { return set(file, std::move(bytes)); }
+  KeyCase& after(std::function<void(Session&)> steps) { return set(before, std::move(steps)); }
+  KeyCase& pressing(standin::Key pressed) { return set(key, pressed); }
+  KeyCase& writes(std::string bytes) { return set(fileAfter, std::move(bytes)); }
+  KeyCase& leavesTheFile() { return set(fileAfter, unchanged); }
+  KeyCase& says(std::vector<std::string> texts) { return set(messages, std::move(texts)); }
+  KeyCase& formBecomes(Form form) { return set(formAfter, std::move(form)); }
+  KeyCase& focusOn(Focus focus) { return set(focusAfter, focus); }
+  KeyCase& rowsBecome(std::vector<std::string> rows) { return set(rowsAfter, std::move(rows)); }
+
+ private:
+  template <class T, class V>
+  KeyCase& set(T& field, V&& value) {
+    field = std::forward<V>(value);
+    return *this;
+  }
+};
+
+KeyCase row(const char* name) {
+  KeyCase c{};
+  c.name = name;
+  return c;
+}
+
 const KeyCase keyCases[] = {
-    {{"RedOnEmptyList"},
-     emptyList,
-     [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
-     standin::Key::red,
-     unchanged,
-     {},
-     {"", "keep", 0},
-     Focus::description,
-     {}},
-    {{"RedOnFilledListDeletesTheFirst"},
-     filledList,
-     nothing,
-     standin::Key::red,
-     head + listing + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"ls -l /tmp"}},
-    {{"RedDeletesTheHighlighted"},
-     filledList,
-     [](Session& s) { s.key(standin::Key::down); },
-     standin::Key::red,
-     head + uptime + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"Uptime"}},
-    {{"RedDropsWhatTheFormHolds"},
-     filledList,
-     [](Session& s) { typeInto(s, Session::commandField, "date"); },
-     standin::Key::red,
-     head + listing + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"ls -l /tmp"}},
-    {{"GreenOnEmptyList"},
-     emptyList,
-     [](Session& s) { typeInto(s, Session::descriptionField, "keep"); },
-     standin::Key::green,
-     unchanged,
-     {},
-     {"", "keep", 0},
-     Focus::description,
-     {}},
-    {{"GreenFillsTheFormFromTheFirst"},
-     filledList,
-     nothing,
-     standin::Key::green,
-     unchanged,
-     {},
-     {"uptime", "Uptime", 1},
-     Focus::command,
-     {"Uptime", ""}},
-    {{"GreenOnEntryWithoutDescriptionGivesItsCommand"},
-     filledList,
-     [](Session& s) { s.key(standin::Key::down); },
-     standin::Key::green,
-     unchanged,
-     {},
-     {"ls -l /tmp", "ls -l /tmp", 0},
-     Focus::command,
-     {"Uptime", ""}},
-    {{"YellowOnEmptyList"},
-     emptyList,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "x");
-       typeInto(s, Session::descriptionField, "y");
-       toggleCheck(s);
-     },
-     standin::Key::yellow,
-     unchanged,
-     {},
-     {"", "", 0},
-     Focus::command,
-     {}},
-    {{"YellowOnFilledListAfterGreen"},
-     filledList,
-     [](Session& s) { s.key(standin::Key::green); },
-     standin::Key::yellow,
-     unchanged,
-     {},
-     {"", "", 0},
-     Focus::command,
-     {"Uptime", ""}},
-    {{"BlueOnEmptyListAppends"},
-     emptyList,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "date");
-       typeInto(s, Session::descriptionField, "Date");
-     },
-     standin::Key::blue,
-     head + line("Date", "date", "false") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"Date"}},
-    {{"BlueOnFilledListAppendsLast"},
-     filledList,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "date");
-       toggleCheck(s);
-     },
-     standin::Key::blue,
-     head + uptime + listing + line("", "date", "true") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"Uptime", "ls -l /tmp", ""}},
-    {{"BlueWithEmptyFormOnEmptyList"},
-     emptyList,
-     nothing,
-     standin::Key::blue,
-     unchanged,
-     {"command not found"},
-     {"", "", 0},
-     Focus::command,
-     {}},
-    {{"BlueWithEmptyFormOnFilledList"},
-     filledList,
-     nothing,
-     standin::Key::blue,
-     unchanged,
-     {"command not found"},
-     {"", "", 0},
-     Focus::command,
-     {"Uptime", ""}},
-    {{"BlueWithOnlyADescription"},
-     filledList,
-     [](Session& s) { typeInto(s, Session::descriptionField, "only"); },
-     standin::Key::blue,
-     unchanged,
-     {"command not found"},
-     {"", "only", 0},
-     Focus::command,
-     {"Uptime", ""}},
+    row("RedOnEmptyList")
+        .onList(emptyList)
+        .after([](Session& s) { typeInto(s, Session::descriptionField, "keep"); })
+        .pressing(standin::Key::red)
+        .leavesTheFile()
+        .formBecomes({"", "keep", 0})
+        .focusOn(Focus::description)
+        .rowsBecome({}),
+    row("RedOnFilledListDeletesTheFirst")
+        .onList(filledList)
+        .pressing(standin::Key::red)
+        .writes(head + listing + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"ls -l /tmp"}),
+    row("RedDeletesTheHighlighted")
+        .onList(filledList)
+        .after([](Session& s) { s.key(standin::Key::down); })
+        .pressing(standin::Key::red)
+        .writes(head + uptime + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"Uptime"}),
+    row("RedDropsWhatTheFormHolds")
+        .onList(filledList)
+        .after([](Session& s) { typeInto(s, Session::commandField, "date"); })
+        .pressing(standin::Key::red)
+        .writes(head + listing + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"ls -l /tmp"}),
+    row("GreenOnEmptyList")
+        .onList(emptyList)
+        .after([](Session& s) { typeInto(s, Session::descriptionField, "keep"); })
+        .pressing(standin::Key::green)
+        .leavesTheFile()
+        .formBecomes({"", "keep", 0})
+        .focusOn(Focus::description)
+        .rowsBecome({}),
+    row("GreenFillsTheFormFromTheFirst")
+        .onList(filledList)
+        .pressing(standin::Key::green)
+        .leavesTheFile()
+        .formBecomes({"uptime", "Uptime", 1})
+        .focusOn(Focus::command)
+        .rowsBecome({"Uptime", ""}),
+    row("GreenOnEntryWithoutDescriptionGivesItsCommand")
+        .onList(filledList)
+        .after([](Session& s) { s.key(standin::Key::down); })
+        .pressing(standin::Key::green)
+        .leavesTheFile()
+        .formBecomes({"ls -l /tmp", "ls -l /tmp", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({"Uptime", ""}),
+    row("YellowOnEmptyList")
+        .onList(emptyList)
+        .after([](Session& s) {
+          typeInto(s, Session::commandField, "x");
+          typeInto(s, Session::descriptionField, "y");
+          toggleCheck(s);
+        })
+        .pressing(standin::Key::yellow)
+        .leavesTheFile()
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({}),
+    row("YellowOnFilledListAfterGreen")
+        .onList(filledList)
+        .after([](Session& s) { s.key(standin::Key::green); })
+        .pressing(standin::Key::yellow)
+        .leavesTheFile()
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({"Uptime", ""}),
+    row("BlueOnEmptyListAppends")
+        .onList(emptyList)
+        .after([](Session& s) {
+          typeInto(s, Session::commandField, "date");
+          typeInto(s, Session::descriptionField, "Date");
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + line("Date", "date", "false") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"Date"}),
+    row("BlueOnFilledListAppendsLast")
+        .onList(filledList)
+        .after([](Session& s) {
+          typeInto(s, Session::commandField, "date");
+          toggleCheck(s);
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + uptime + listing + line("", "date", "true") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"Uptime", "ls -l /tmp", ""}),
+    row("BlueWithEmptyFormOnEmptyList")
+        .onList(emptyList)
+        .pressing(standin::Key::blue)
+        .leavesTheFile()
+        .says({"command not found"})
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({}),
+    row("BlueWithEmptyFormOnFilledList")
+        .onList(filledList)
+        .pressing(standin::Key::blue)
+        .leavesTheFile()
+        .says({"command not found"})
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({"Uptime", ""}),
+    row("BlueWithOnlyADescription")
+        .onList(filledList)
+        .after([](Session& s) { typeInto(s, Session::descriptionField, "only"); })
+        .pressing(standin::Key::blue)
+        .leavesTheFile()
+        .says({"command not found"})
+        .formBecomes({"", "only", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({"Uptime", ""}),
     // Such a command would be written empty and stop the next load.
-    {{"BlueWithACommandOfControlBytesOnly"},
-     filledList,
-     [](Session& s) { typeInto(s, Session::commandField, "\x01\x1f"); },
-     standin::Key::blue,
-     unchanged,
-     {"command not found"},
-     {"\x01\x1f", "", 0},
-     Focus::command,
-     {"Uptime", ""}},
-    {{"BlueAfterGreenReplacesTheEntry"},
-     filledList,
-     [](Session& s) {
-       s.key(standin::Key::green);
-       typeInto(s, Session::commandField, " -p");
-     },
-     standin::Key::blue,
-     head + line("Uptime", "uptime -p", "true") + listing + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"Uptime", "ls -l /tmp"}},
-    {{"YellowAfterGreenAppends"},
-     filledList,
-     [](Session& s) {
-       s.keys({standin::Key::green, standin::Key::yellow});
-       typeInto(s, Session::commandField, "date");
-     },
-     standin::Key::blue,
-     head + uptime + listing + line("", "date", "false") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"Uptime", "ls -l /tmp", ""}},
-    {{"TwoBluesAfterOneGreenReplaceTheEntryTwice"},
-     filledList,
-     [](Session& s) {
-       s.keys({standin::Key::down, standin::Key::green});
-       typeInto(s, Session::commandField, " /var");
-       s.key(standin::Key::blue);
-       typeInto(s, Session::commandField, "df");
-       typeInto(s, Session::descriptionField, "Disks");
-     },
-     standin::Key::blue,
-     head + uptime + line("Disks", "df", "false") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"Uptime", "Disks"}},
-    {{"BlueAfterGreenOnEmptyListAppends"},
-     emptyList,
-     [](Session& s) {
-       s.key(standin::Key::green);
-       typeInto(s, Session::commandField, "date");
-     },
-     standin::Key::blue,
-     head + line("", "date", "false") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {""}},
-    {{"BlueAfterRedOnEmptyListAppends"},
-     emptyList,
-     [](Session& s) {
-       s.key(standin::Key::red);
-       typeInto(s, Session::commandField, "date");
-     },
-     standin::Key::blue,
-     head + line("", "date", "false") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {""}},
-    {{"RedOnTheOnlyEntryLeavesTheEmptyList"},
-     head + uptime + tail,
-     nothing,
-     standin::Key::red,
-     head + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {}},
-    {{"RedDeletesTheMiddleOfThree"},
-     threeEntries,
-     [](Session& s) { s.key(standin::Key::down); },
-     standin::Key::red,
-     head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"One", "Three"}},
-    {{"BlueAfterGreenReplacesTheMiddleOfThree"},
-     threeEntries,
-     [](Session& s) {
-       s.keys({standin::Key::down, standin::Key::green});
-       typeInto(s, Session::commandField, "2");
-       typeInto(s, Session::descriptionField, "!");
-       toggleCheck(s);
-     },
-     standin::Key::blue,
-     head + line("One", "echo 1", "true") + line("Two!", "echo 22", "true") +
-         line("Three", "echo 3", "true") + tail,
-     {},
-     {"", "", 0},
-     Focus::list,
-     {"One", "Two!", "Three"}},
+    row("BlueWithACommandOfControlBytesOnly")
+        .onList(filledList)
+        .after([](Session& s) { typeInto(s, Session::commandField, "\x01\x1f"); })
+        .pressing(standin::Key::blue)
+        .leavesTheFile()
+        .says({"command not found"})
+        .formBecomes({"\x01\x1f", "", 0})
+        .focusOn(Focus::command)
+        .rowsBecome({"Uptime", ""}),
+    row("BlueAfterGreenReplacesTheEntry")
+        .onList(filledList)
+        .after([](Session& s) {
+          s.key(standin::Key::green);
+          typeInto(s, Session::commandField, " -p");
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + line("Uptime", "uptime -p", "true") + listing + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"Uptime", "ls -l /tmp"}),
+    row("YellowAfterGreenAppends")
+        .onList(filledList)
+        .after([](Session& s) {
+          s.keys({standin::Key::green, standin::Key::yellow});
+          typeInto(s, Session::commandField, "date");
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + uptime + listing + line("", "date", "false") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"Uptime", "ls -l /tmp", ""}),
+    row("TwoBluesAfterOneGreenReplaceTheEntryTwice")
+        .onList(filledList)
+        .after([](Session& s) {
+          s.keys({standin::Key::down, standin::Key::green});
+          typeInto(s, Session::commandField, " /var");
+          s.key(standin::Key::blue);
+          typeInto(s, Session::commandField, "df");
+          typeInto(s, Session::descriptionField, "Disks");
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + uptime + line("Disks", "df", "false") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"Uptime", "Disks"}),
+    row("BlueAfterGreenOnEmptyListAppends")
+        .onList(emptyList)
+        .after([](Session& s) {
+          s.key(standin::Key::green);
+          typeInto(s, Session::commandField, "date");
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + line("", "date", "false") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({""}),
+    row("BlueAfterRedOnEmptyListAppends")
+        .onList(emptyList)
+        .after([](Session& s) {
+          s.key(standin::Key::red);
+          typeInto(s, Session::commandField, "date");
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + line("", "date", "false") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({""}),
+    row("RedOnTheOnlyEntryLeavesTheEmptyList")
+        .onList(head + uptime + tail)
+        .pressing(standin::Key::red)
+        .writes(head + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({}),
+    row("RedDeletesTheMiddleOfThree")
+        .onList(threeEntries)
+        .after([](Session& s) { s.key(standin::Key::down); })
+        .pressing(standin::Key::red)
+        .writes(head + line("One", "echo 1", "true") + line("Three", "echo 3", "true") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"One", "Three"}),
+    row("BlueAfterGreenReplacesTheMiddleOfThree")
+        .onList(threeEntries)
+        .after([](Session& s) {
+          s.keys({standin::Key::down, standin::Key::green});
+          typeInto(s, Session::commandField, "2");
+          typeInto(s, Session::descriptionField, "!");
+          toggleCheck(s);
+        })
+        .pressing(standin::Key::blue)
+        .writes(head + line("One", "echo 1", "true") + line("Two!", "echo 22", "true") +
+                line("Three", "echo 3", "true") + tail)
+        .formBecomes({"", "", 0})
+        .focusOn(Focus::list)
+        .rowsBecome({"One", "Two!", "Three"}),
 };
 
 eWidget* widgetFor(Focus focus) {

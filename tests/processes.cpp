@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+bool adoptsOrphans() { return prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
 
 bool groupExists(pid_t pgid) { return kill(-pgid, 0) == 0 || errno != ESRCH; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // What tests look at of the processes a run leaves behind.
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <map>
@@ -14,3 +15,14 @@ std::map<pid_t, char> childProcesses();
 int zombieChildren();
 // The descriptors this process holds.
 std::set<int> openDescriptors();
+
+// Whether this process may adopt the orphans of its children, as the
+// stand-in asks to; some kernels and emulators (qemu-user before 10) refuse.
+bool adoptsOrphans();
+
+// For a test about the orphans a run leaves: without adoption they go to
+// init, out of this process's reach.
+#define SKIP_UNLESS_ADOPTING_ORPHANS()                                                               \
+  if (!adoptsOrphans())                                                                              \
+  GTEST_SKIP() << "this kernel or emulator refuses PR_SET_CHILD_SUBREAPER: the orphans of a run go " \
+                  "to init, out of reach of the stand-in"

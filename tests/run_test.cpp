@@ -143,6 +143,7 @@ TEST_F(Run, EntriesWithoutOutputReportHowTheRunEnded) {
 }
 
 TEST_F(Run, TimeOutAfterFiveSecondsShowsWhatCameUntilThen) {
+  SKIP_UNLESS_ADOPTING_ORPHANS();
   const std::string command = "echo $$; echo before; sleep 100; echo after";
   writeList({{command, true}});
   pid_t group = 0;
@@ -222,6 +223,7 @@ TEST_F(Run, MovingTheHighlightDuringARunKeepsHowItEnds) {
 }
 
 TEST_F(Run, LeavingDuringARunEndsTheCommandAndKeepsItsCapture) {
+  SKIP_UNLESS_ADOPTING_ORPHANS();
   writeList({{"echo $$; sleep 100", true}, {"echo next", true}});
   session.key(standin::Key::ok)
       .waitFor([] { return capturedGroup() > 0; }, "the run's first output")
