@@ -66,6 +66,9 @@ std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
   // X11 unless SDL_VIDEODRIVER says otherwise: the loop watches its connection.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The screen is blitted into the window's own surface: no renderer, for
+  // which SDL would make the window anew while it is being shown.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Ctrl-C and SIGTERM go to the simulator's own handling; SDL would only queue them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -126,8 +129,12 @@ void TvWindow::end() {
 }
 
 void TvWindow::pump() {
+  // Pumped on every round: SDL_PollEvent reads the X connection only once
+  // per pass over its queue, and drawing meanwhile may have taken a key off
+  // the connection, where poll no longer sees it and it would wait there.
+  SDL_PumpEvents();
   SDL_Event event;
-  if (!SDL_PollEvent(&event)) return;
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return;
   // One event a round, the rest on the next: a key may open a nested modal
   // loop, which has to see them too.
   pumpSoon();

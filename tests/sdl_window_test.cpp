@@ -1,0 +1,169 @@
+// The simulator's real window as a user at a desktop meets it: dorvane-sim
+// in its SDL window on a private X server, keys sent through the server, and
+// the window's pixels, read back from the server, compared with the TV
+// screen that the stand-in renders in software after the same keys.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "standin/driver/xdisplay.h"
+#include "standin/render/canvas.h"
+#include "standin/render/look.h"
+#include "standin/screen/screen.h"
+#include "testkit/list_file.h"
+#include "testkit/terminal_process.h"
+#include "tests/harness.h"
+
+namespace {
+using Frame = std::vector<std::uint32_t>;  // 0xRRGGBB, row after row
+
+const std::string threeEntries = list_file::file(
+    list_file::line("How long the box has been up", "uptime", "true") +
+    list_file::line("Free space", "df -h", "true") + list_file::line("Sync the disks", "sync", "false"));
+const std::string greets = list_file::file(list_file::line("greets", "echo hello from the run", "true"));
+
+// The TV screen as the stand-in draws it now, the whole of it.
+Frame rendered() {
+  Canvas whole;
+  paintScreen(whole, whole.bounds());
+  Frame frame;
+  for (std::uint32_t pixel : whole.data()) frame.push_back(pixel & 0xffffff);
+  return frame;
+}
+
+// The screen after `steps`, played on the real plug-in through the stand-in
+// with `listFile`; `close` then takes the windows away.
+Frame renderedAfter(const std::string& listFile, const std::function<void(Session&)>& steps,
+                    std::initializer_list<standin::Key> close) {
+  Frame frame;
+  Session session;
+  Session::writeListFile(listFile);
+  steps(session);
+  session.then([&] { frame = rendered(); }).keys(close);
+  EXPECT_EQ(session.run(), 0);
+  return frame;
+}
+
+// Where the first difference lies, for the failure message.
+std::string firstDifference(const Frame& shown, const Frame& expected) {
+  if (shown.size() != expected.size()) return "no picture of the window";
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (shown[i] != expected[i])
+      return "first difference at " + std::to_string(i % standin::screenWidth) + "," +
+             std::to_string(i / standin::screenWidth);
+  return "none";
+}
+
+bool exitedWithZero(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    display = XDisplay::start(why);
+    if (!display) GTEST_SKIP() << "no X server for the window: " << why;
+  }
+
+  // The simulator in its window on the private display, once the window
+  // shows the main window as rendered and has the keyboard.
+  void start(const std::string& listFile) {
+    Frame first = renderedAfter(listFile, [](Session&) {}, {standin::Key::exit});
+    setenv("DISPLAY", display->name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    sim = std::make_unique<TerminalProcess>(simulatorCommand(listFile, true), true);
+    ASSERT_TRUE(shows(first)) << sim->screen().text();
+  }
+
+  // SDL may make the window anew as it sets it up: it is looked up each time.
+  Frame shown() {
+    window = display->find(title);
+    return display->pixels(window, standin::screenWidth, standin::screenHeight);
+  }
+
+  // Waits until the window shows `expected`.
+  ::testing::AssertionResult shows(const Frame& expected) {
+    if (display->waitFor([&] { return shown() == expected; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the window does not show the rendered screen; " << firstDifference(shown(), expected);
+  }
+
+  static constexpr const char* title = "dorvane-sim";
+  void expectExitWithZero() {
+    int status = sim->finish();
+    EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim->screen().text();
+  }
+
+  std::unique_ptr<XDisplay> display;
+  std::unique_ptr<TerminalProcess> sim;
+  XDisplay::WindowId window = 0;
+};
+
+TEST_F(SdlWindow, DownMovesTheHighlightAsRendered) {
+  Frame afterDown =
+      renderedAfter(threeEntries, [](Session& s) { s.key(standin::Key::down); }, {standin::Key::exit});
+  start(threeEntries);
+  display->press("Down");
+  EXPECT_TRUE(shows(afterDown));
+  display->press("Escape");
+  expectExitWithZero();
+}
+
+TEST_F(SdlWindow, AnEditInProgressShowsTheTypedText) {
+  Frame editing = renderedAfter(
+      threeEntries,
+      [](Session& s) {
+        s.keys({standin::Key::up, standin::Key::up, standin::Key::up, standin::Key::ok}).type("ls -l");
+      },
+      {standin::Key::ok, standin::Key::exit});
+  start(threeEntries);
+  for (const char* key : {"Up", "Up", "Up", "Return"}) display->press(key);
+  display->type("ls -l");
+  EXPECT_TRUE(shows(editing));
+  display->press("Return");
+  display->press("Escape");
+  expectExitWithZero();
+}
+
+TEST_F(SdlWindow, TheInformationWindowShowsTheRunsOutput) {
+  Frame information = renderedAfter(
+      greets,
+      [](Session& s) {
+        s.key(standin::Key::ok)
+            .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
+      },
+      {standin::Key::exit, standin::Key::exit});
+  start(greets);
+  display->press("Return");
+  EXPECT_TRUE(shows(information));
+  display->press("Escape");
+  display->press("Escape");
+  expectExitWithZero();
+}
+
+// The window manager's close request closes every window, the output
+// window over the main one too, as Exit does, and the simulator exits with
+// the plug-in's 0.
+TEST_F(SdlWindow, ClosingTheWindowClosesEveryWindowAndExitsWithZero) {
+  Frame information = renderedAfter(
+      greets,
+      [](Session& s) {
+        s.key(standin::Key::ok)
+            .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
+      },
+      {standin::Key::exit, standin::Key::exit});
+  start(greets);
+  display->press("Return");
+  ASSERT_TRUE(shows(information));
+  display->requestClose(window);
+  int status = sim->finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim->screen().text();
+  EXPECT_TRUE(sim->screen().contains("plugin_exec returned 0")) << sim->screen().text();
+  EXPECT_TRUE(display->waitFor([&] { return display->find(title) == 0; })) << "the window stays";
+}
+}  // namespace
