@@ -94,6 +94,21 @@ class SdlWindow : public ::testing::Test {
   }
 
   static constexpr const char* title = "dorvane-sim";
+
+  // OK on `greets`, until the window shows the output window as rendered.
+  void showOutputWindow() {
+    Frame information = renderedAfter(
+        greets,
+        [](Session& s) {
+          s.key(standin::Key::ok)
+              .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
+        },
+        {standin::Key::exit, standin::Key::exit});
+    ASSERT_NO_FATAL_FAILURE(start(greets));
+    display->press("Return");
+    ASSERT_TRUE(shows(information));
+  }
+
   void expectExitWithZero() {
     int status = sim->finish();
     EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim->screen().text();
@@ -107,7 +122,7 @@ class SdlWindow : public ::testing::Test {
 TEST_F(SdlWindow, DownMovesTheHighlightAsRendered) {
   Frame afterDown =
       renderedAfter(threeEntries, [](Session& s) { s.key(standin::Key::down); }, {standin::Key::exit});
-  start(threeEntries);
+  ASSERT_NO_FATAL_FAILURE(start(threeEntries));
   display->press("Down");
   EXPECT_TRUE(shows(afterDown));
   display->press("Escape");
@@ -121,7 +136,7 @@ TEST_F(SdlWindow, AnEditInProgressShowsTheTypedText) {
         s.keys({standin::Key::up, standin::Key::up, standin::Key::up, standin::Key::ok}).type("ls -l");
       },
       {standin::Key::ok, standin::Key::exit});
-  start(threeEntries);
+  ASSERT_NO_FATAL_FAILURE(start(threeEntries));
   for (const char* key : {"Up", "Up", "Up", "Return"}) display->press(key);
   display->type("ls -l");
   EXPECT_TRUE(shows(editing));
@@ -131,16 +146,7 @@ TEST_F(SdlWindow, AnEditInProgressShowsTheTypedText) {
 }
 
 TEST_F(SdlWindow, TheInformationWindowShowsTheRunsOutput) {
-  Frame information = renderedAfter(
-      greets,
-      [](Session& s) {
-        s.key(standin::Key::ok)
-            .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
-      },
-      {standin::Key::exit, standin::Key::exit});
-  start(greets);
-  display->press("Return");
-  EXPECT_TRUE(shows(information));
+  ASSERT_NO_FATAL_FAILURE(showOutputWindow());
   display->press("Escape");
   display->press("Escape");
   expectExitWithZero();
@@ -150,16 +156,7 @@ TEST_F(SdlWindow, TheInformationWindowShowsTheRunsOutput) {
 // window over the main one too, as Exit does, and the simulator exits with
 // the plug-in's 0.
 TEST_F(SdlWindow, ClosingTheWindowClosesEveryWindowAndExitsWithZero) {
-  Frame information = renderedAfter(
-      greets,
-      [](Session& s) {
-        s.key(standin::Key::ok)
-            .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
-      },
-      {standin::Key::exit, standin::Key::exit});
-  start(greets);
-  display->press("Return");
-  ASSERT_TRUE(shows(information));
+  ASSERT_NO_FATAL_FAILURE(showOutputWindow());
   display->requestClose(window);
   int status = sim->finish();
   EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim->screen().text();
