@@ -30,16 +30,21 @@ FILE* openCapture(int flags, const char* mode, struct stat& status) {
 }
 }  // namespace
 
-bool makeWayForCapture(off_t& leftover) {
+bool makeWayForCapture(off_t keep, CaptureLeftover& leftover) {
   eString path = paths::onDisk(paths::captureFile);
   struct stat status;
-  leftover = 0;
+  leftover = {};
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-  if (isOwnCapture(status)) {
-    leftover = status.st_size;
-    return true;
-  }
-  return unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (!isOwnCapture(status)) return unlink(path.c_str()) == 0 || errno == ENOENT;
+  leftover.size = status.st_size;
+  if (leftover.size <= keep) return true;
+  // Cut through the file that was checked, never through a name that
+  // somebody may have swapped meanwhile; where it cannot be cut, it all
+  // stays ahead of the run, as it did before.
+  FILE* own = openCapture(O_WRONLY, "a", status);
+  if (own && ftruncate(fileno(own), keep) == 0) leftover = {keep, true};
+  if (own) std::fclose(own);
+  return true;
 }
 
 // The size comes with the check that the file is a regular one, which each

@@ -10,11 +10,17 @@
 // it is never opened through a symbolic link, created private, and used
 // only when it is a regular file that is still private to this user.
 
+// What a run finds at the capture path of the plug-in's own earlier runs.
+struct CaptureLeftover {
+  off_t size = 0;    // what is kept of it, ahead of the run
+  bool cut = false;  // more was there, and has gone
+};
+
 // Makes way for a run's capture: the plug-in's own leftover stays, to head
-// the run's output, and `leftover` is its size (0 without one); whatever
-// else lies at the path, which anybody may have put there, is removed.
-// False when it could not be.
-bool makeWayForCapture(off_t& leftover);
+// the run's output, but only its first `keep` bytes, so that runs left one
+// after another do not pile up in /tmp; whatever else lies at the path,
+// which anybody may have put there, is removed. False when it could not be.
+bool makeWayForCapture(off_t keep, CaptureLeftover& leftover);
 
 // What became of one append.
 struct CaptureAppend {

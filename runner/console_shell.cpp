@@ -27,9 +27,7 @@ struct Part {
 // while as many bytes of empty lines still make a small window. A run's
 // own output, up to captureOutputLimit after its header:
 constexpr int runRows = 8192;
-// What an earlier run of the plug-in left ahead of it: enough to show how
-// that output began, little beside the run's own.
-constexpr off_t leftoverBytes = 64 << 10;
+// What earlier runs of the plug-in left ahead of it, up to leftoverLimit:
 constexpr int leftoverRows = 512;
 
 // "1 MiB", "64 KiB", "100 bytes"
@@ -73,10 +71,12 @@ eString readRows(FILE* file, const Part& part, eListBox<eListBoxEntryText>* list
 eString readCapture(FILE* file, const RunCapture& capture, eListBox<eListBoxEntryText>* list) {
   if (capture.leftover() > 0) {
     const char* what = "earlier output";
-    eString cut = readRows(file,
-                           {0, capture.leftover(), leftoverBytes, leftoverRows,
-                            cutAfterSize(what, leftoverBytes), cutAfterRows(what, leftoverRows)},
-                           list);
+    const eString cutBySize = cutAfterSize(what, leftoverLimit);
+    eString cut = readRows(
+        file,
+        {0, capture.leftover(), leftoverLimit, leftoverRows, cutBySize, cutAfterRows(what, leftoverRows)},
+        list);
+    if (cut.empty() && capture.leftoverCut()) cut = cutBySize;
     if (!cut.empty()) new eListBoxEntryText(list, cut, 0);
   }
   const eString cutAtBound = cutAfterSize("output", captureOutputLimit);

@@ -1,15 +1,13 @@
 #include "runner/run_capture.h"
 
-#include "runner/capture_file.h"
-
 void RunCapture::start(const eString& runCommand, bool showsOutput) {
   shows = showsOutput;
   command = runCommand;
-  leftoverSize = 0;
   end = End::open;
   failure = 0;
   written = false;
-  if (shows && !makeWayForCapture(leftoverSize)) end = End::notCaptured;
+  found = {};
+  if (shows && !makeWayForCapture(leftoverLimit, found)) end = End::notCaptured;
 }
 
 void RunCapture::append(const eString& text) {

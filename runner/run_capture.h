@@ -3,10 +3,15 @@
 #include <sys/types.h>
 
 #include "host/estring.h"
+#include "runner/capture_file.h"
 
 // How much output one run keeps after its header. /tmp lives in the
 // device's memory, and so does everything the output window shows.
 constexpr off_t captureOutputLimit = 1 << 20;
+// How much of what earlier runs of the plug-in left in the capture file
+// heads a run's output: enough to show how that output began, little
+// beside the run's own. The rest is cut from the file as the run starts.
+constexpr off_t leftoverLimit = 64 << 10;
 
 // The capture of one run: whether the run shows its output, its header,
 // where it begins in the capture file and the bound of what it keeps, and
@@ -36,8 +41,10 @@ class RunCapture {
   // For the output window. The plug-in's own leftover of an earlier run
   // takes the file's first `leftover()` bytes; this run's capture follows
   // and reaches `fileLimit()` at most.
-  off_t leftover() const { return leftoverSize; }
-  off_t fileLimit() const { return leftoverSize + off_t(header().size()) + captureOutputLimit; }
+  off_t leftover() const { return found.size; }
+  // More of the leftover was there than leftover() keeps.
+  bool leftoverCut() const { return found.cut; }
+  off_t fileLimit() const { return found.size + off_t(header().size()) + captureOutputLimit; }
   End ended() const { return end; }
   int error() const { return failure; }
   // The run's first text, its header, went in whole.
@@ -46,7 +53,7 @@ class RunCapture {
  private:
   bool shows = false;
   eString command;
-  off_t leftoverSize = 0;
+  CaptureLeftover found;
   End end = End::open;
   int failure = 0;
   bool written = false;  // some text went in whole

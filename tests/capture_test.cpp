@@ -50,6 +50,7 @@ struct Case {
   int error;
   bool headerWritten;
   off_t leftover;
+  bool leftoverCut = false;
   friend std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 };
 
@@ -105,6 +106,19 @@ const Case cases[] = {
      0,
      true,
      5},
+    // Runs left one after another do not pile up in /tmp: what the window
+    // would not show of the leftover goes as the next run starts.
+    {"OwnLeftoverPastItsLimitIsCutToIt",
+     [] { plant(std::string(64 << 10, 'l') + "never shown\n", 0600); },
+     true,
+     0,
+     {"out\n"},
+     std::string(64 << 10, 'l') + "command: cmd\n\nout\n",
+     End::open,
+     0,
+     true,
+     64 << 10,
+     true},
     {"AFileOthersMayWriteIsReplaced",
      [] { plant("planted\n", 0666); },
      true,
@@ -196,6 +210,7 @@ TEST_P(RunCaptureAlone, FileAndOutcome) {
   EXPECT_EQ(capture.error(), c.error);
   EXPECT_EQ(capture.headerWritten(), c.headerWritten);
   EXPECT_EQ(capture.leftover(), c.leftover);
+  EXPECT_EQ(capture.leftoverCut(), c.leftoverCut);
   std::optional<std::string> file = captureFile();
   ASSERT_EQ(file.has_value(), c.file.has_value());
   if (file) {

@@ -634,3 +634,19 @@ TEST_P(RunLeftover, IsShownCutAheadOfTheRunsOwnAndDeleted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RunLeftover, ::testing::ValuesIn(leftoverCases), RunLeftover::caseName);
+
+// Runs left one after another do not pile up in /tmp: as a run starts, the
+// leftover is cut to what the window shows of it.
+TEST_F(Run, RunsLeftOneAfterAnotherDoNotPileUp) {
+  leaveCapture(numberedLines(2 * MiB));
+  writeList({{"sleep 100", true}});
+  const std::string kept = numberedLines(2 * MiB).substr(0, 64 << 10) + header("sleep 100") + "\n";
+  for (int run = 0; run < 2; ++run) {
+    session.key(standin::Key::ok)
+        .waitFor([] { return Session::readFile(Session::captureFile).size() == (64 << 10) + 20; },
+                 "the run's header after the cut leftover")
+        .key(standin::Key::exit);
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_TRUE(Session::readFile(Session::captureFile) == kept) << "after run " << run;
+  }
+}
