@@ -7,9 +7,11 @@ set(DORVANE_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/plugin/shell_layout.cpp
     ${PROJECT_SOURCE_DIR}/plugin/shell_keys.cpp
     ${PROJECT_SOURCE_DIR}/plugin/shell_run.cpp
+    ${PROJECT_SOURCE_DIR}/plugin/shell_list.cpp
     ${PROJECT_SOURCE_DIR}/paths/regular_file.cpp
     ${PROJECT_SOURCE_DIR}/store/list_reader.cpp
     ${PROJECT_SOURCE_DIR}/store/list_writer.cpp
+    ${PROJECT_SOURCE_DIR}/store/list_file.cpp
     ${PROJECT_SOURCE_DIR}/store/file_replace.cpp
     ${PROJECT_SOURCE_DIR}/store/xml_escape.cpp
     ${PROJECT_SOURCE_DIR}/runner/run_capture.cpp

@@ -9,15 +9,7 @@
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
 #include "runner/run_capture.h"
-
-// One command entry of the list.
-struct ENT1 {
-  eString description;
-  eString command;
-  eString message;  // "true" or "false": whether a run shows its output
-};
-
-enum { MODE_NEW = 0, MODE_DELETE = 1, MODE_EDIT = 2 };
+#include "store/entry.h"
 
 // The main window: the form, the list of entries, the colour legend and
 // the status bar; runs the chosen entry's command.
@@ -32,11 +24,6 @@ class shell : public eWindow {
   int eventHandler(const eWidgetEvent& event) override;
 
  private:
-  // What the last load made of the list file; a save must not replace a
-  // file that was only partly read, or whose values it cannot write back.
-  // A missing or empty file counts as complete: replacing it loses nothing.
-  enum class ListFile { complete, incomplete };
-
   void createForm(int rowHeight);
   void createLegend(int rowHeight);
 
@@ -60,7 +47,9 @@ class shell : public eWindow {
   eString run_command;
   int sel_index;
   int edit_mode;
-  ListFile list_file = ListFile::complete;
+  // Whether the last load allows a save: one must not replace a file that
+  // was only partly read, or whose values it cannot write back.
+  bool list_saveable = true;
   RunCapture run_capture;
 };
 

@@ -1,0 +1,48 @@
+// The list's two operations on the window: what the list file holds goes
+// into `entries`, the list box and the error box; a save writes the form's
+// change and reloads.
+#include "plugin/shell.h"
+#include "store/list_file.h"
+#include "store/list_writer.h"
+
+int shell::loadlistfeld() {
+  ListRead read = readListFile();
+  list_saveable = read.saveable;
+  if (read.end == ReadEnd::unread || read.end == ReadEnd::withoutRoot) {
+    if (!read.message.empty()) errormsg(read.message);
+    return read.end == ReadEnd::withoutRoot;
+  }
+
+  entries = std::move(read.records);
+  listfeld->beginAtomic();
+  listfeld->clearList();
+  for (int key = 0; key < int(read.rows.size()); ++key) new eListBoxEntryText(listfeld, read.rows[key], key);
+  listfeld->endAtomic();
+  if (read.end == ReadEnd::stopped) {
+    errormsg(read.message);
+    return 0;
+  }
+
+  setFocus(listfeld);
+  listfeld->setHelpText(entries.empty() ? eString() : entrySummary(entries.front()));
+  return 1;
+}
+
+int shell::save_xml() {
+  if (!list_saveable) {
+    // Writing now would drop every entry that the load did not reach. The
+    // form keeps what the user typed.
+    errormsg("list file not completely loaded,\nnot saved");
+    return 0;
+  }
+
+  ENT1 form{inp_description->getText(), inp_command->getText(), chk_message->isChecked() ? "true" : "false"};
+  if (edit_mode == MODE_NEW) entries.push_back(form);
+  eString failure = replaceListFile(listFileBytes(entries, edit_mode, sel_index, form));
+  if (!failure.empty()) errormsg(failure);
+
+  inp_command->setText("");
+  inp_description->setText("");
+  chk_message->setCheck(0);
+  return loadlistfeld();
+}
