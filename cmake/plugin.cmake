@@ -1,3 +1,13 @@
+# The list file's format and its file, below the window; with the paths
+# they build on.
+set(DORVANE_STORE_SOURCES
+    ${PROJECT_SOURCE_DIR}/paths/regular_file.cpp
+    ${PROJECT_SOURCE_DIR}/store/list_reader.cpp
+    ${PROJECT_SOURCE_DIR}/store/list_writer.cpp
+    ${PROJECT_SOURCE_DIR}/store/list_file.cpp
+    ${PROJECT_SOURCE_DIR}/store/file_replace.cpp
+    ${PROJECT_SOURCE_DIR}/store/xml_escape.cpp)
+
 # dorvane_plugin(target root outdir): the plug-in, "dorvane.so.0", with its
 # fixed paths under `root`. It exports plugin_exec and nothing else; the
 # host resolves the rest when it loads it.
@@ -8,12 +18,7 @@ set(DORVANE_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/plugin/shell_keys.cpp
     ${PROJECT_SOURCE_DIR}/plugin/shell_run.cpp
     ${PROJECT_SOURCE_DIR}/plugin/shell_list.cpp
-    ${PROJECT_SOURCE_DIR}/paths/regular_file.cpp
-    ${PROJECT_SOURCE_DIR}/store/list_reader.cpp
-    ${PROJECT_SOURCE_DIR}/store/list_writer.cpp
-    ${PROJECT_SOURCE_DIR}/store/list_file.cpp
-    ${PROJECT_SOURCE_DIR}/store/file_replace.cpp
-    ${PROJECT_SOURCE_DIR}/store/xml_escape.cpp
+    ${DORVANE_STORE_SOURCES}
     ${PROJECT_SOURCE_DIR}/runner/run_capture.cpp
     ${PROJECT_SOURCE_DIR}/runner/capture_file.cpp
     ${PROJECT_SOURCE_DIR}/runner/console_shell.cpp)
@@ -30,4 +35,13 @@ function(dorvane_plugin target root outdir)
       "LINKER:--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map"
       "LINKER:-soname,dorvane.so.0")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/plugin/exports.map")
+endfunction()
+
+# dorvane_store(target): store/ as a static library with the stand-in's XML
+# parser, for the tests, benchmarks and fuzzer that use the list file's
+# format without the window.
+function(dorvane_store target)
+  find_package(EXPAT REQUIRED)
+  add_library(${target} STATIC ${DORVANE_STORE_SOURCES} ${PROJECT_SOURCE_DIR}/standin/xml/xmltree.cpp)
+  target_link_libraries(${target} PUBLIC host_headers EXPAT::EXPAT)
 endfunction()

@@ -1,12 +1,13 @@
 // The list's two operations on the window: what the list file holds goes
 // into `entries`, the list box and the error box; a save writes the form's
 // change and reloads.
+#include "paths/paths.h"
 #include "plugin/shell.h"
 #include "store/list_file.h"
 #include "store/list_writer.h"
 
 int shell::loadlistfeld() {
-  ListRead read = readListFile();
+  ListRead read = readListFile(paths::onDisk(paths::listFile));
   list_saveable = read.saveable;
   if (read.end == ReadEnd::unread || read.end == ReadEnd::withoutRoot) {
     if (!read.message.empty()) errormsg(read.message);
@@ -38,7 +39,8 @@ int shell::save_xml() {
 
   ENT1 form{inp_description->getText(), inp_command->getText(), chk_message->isChecked() ? "true" : "false"};
   if (edit_mode == MODE_NEW) entries.push_back(form);
-  eString failure = replaceListFile(listFileBytes(entries, edit_mode, sel_index, form));
+  eString failure =
+      replaceListFile(paths::onDisk(paths::listFile), listFileBytes(entries, edit_mode, sel_index, form));
   if (!failure.empty()) errormsg(failure);
 
   inp_command->setText("");

@@ -9,9 +9,9 @@
 #include "paths/regular_file.h"
 #include "store/file_replace.h"
 
-ListRead readListFile() {
+ListRead readListFile(const eString& path) {
   struct stat status;
-  FILE* in = openRegularFile(paths::onDisk(paths::listFile), O_RDONLY, "r", status);
+  FILE* in = openRegularFile(path, O_RDONLY, "r", status);
   if (!in) {
     ListRead read;
     read.saveable = errno == ENOENT;
@@ -27,10 +27,9 @@ ListRead readListFile() {
   return read;
 }
 
-eString replaceListFile(const eString& bytes) {
-  Replaced outcome = replaceFile(paths::onDisk(paths::listFile), [&bytes](FILE* out) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  });
+eString replaceListFile(const eString& path, const eString& bytes) {
+  Replaced outcome = replaceFile(
+      path, [&bytes](FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); });
   if (outcome == Replaced::notCreated) return eString("sorry, couldn't create\n") + paths::listFile;
   if (outcome == Replaced::notWritten) return eString("sorry, couldn't write\n") + paths::listFile;
   return "";

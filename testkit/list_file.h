@@ -12,8 +12,9 @@ const std::string tail = "</list>";
 std::string lineWith(const std::string& attributes);
 // One entry line; the values go in as they are.
 std::string line(const std::string& description, const std::string& command, const std::string& message);
-// One entry line with the values escaped as a save escapes them, so that
-// a load reads back exactly these bytes.
+// One entry line with the values escaped (markup, tabs, line feeds and
+// carriage returns as numeric references), so that a load reads back
+// exactly these bytes.
 std::string escapedLine(const std::string& description, const std::string& command, bool showsMessages);
 // A whole file holding these entry lines.
 inline std::string file(const std::string& lines) { return head + lines + tail; }

@@ -1,4 +1,6 @@
-// Loading the command list file into the list box and the entries.
+// Loading the command list file into the list box and the entries: what
+// the window shows of a read (what a read makes of the bytes is
+// list_read_test's).
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
@@ -18,30 +20,10 @@ struct LoadCase : NamedCase {
 
 const LoadCase loadCases[] = {
     {{"NoShellChildren"}, head + tail, {}, {}, {}},
-    {{"RootOfAnyName"},
-     "<commands><shell description=\"d\" command=\"c\" message=\"true\"/></commands>",
-     {"d"},
-     {"Command: c\nshow messages: true"},
-     {}},
-    {{"OtherChildrenArePassedOver"},
-     head + entry("description=\"one\" command=\"1\"") + "\t<shells command=\"x\"/><Shell command=\"y\"/>" +
-         "<shel command=\"z\"/>" + entry("description=\"two\" command=\"2\"") + tail,
-     {"one", "two"},
-     {"Command: 1\nshow messages: false", "Command: 2\nshow messages: false"},
-     {}},
     {{"EmptyOrMissingDescriptionShowsAnEmptyRow"},
      head + entry("description=\"\" command=\"df -h\" message=\"true\"") + entry("command=\"uptime\"") + tail,
      {"", ""},
      {"Command: df -h\nshow messages: true", "Command: uptime\nshow messages: false"},
-     {}},
-    {{"MessageIsTrueOnlyWhenExactlyTrue"},
-     head + entry("description=\"a\" command=\"a\" message=\"TRUE\"") +
-         entry("description=\"b\" command=\"b\" message=\" true\"") +
-         entry("description=\"c\" command=\"c\"") +
-         entry("description=\"d\" command=\"d\" message=\"true\"") + tail,
-     {"a", "b", "c", "d"},
-     {"Command: a\nshow messages: false", "Command: b\nshow messages: false",
-      "Command: c\nshow messages: false", "Command: d\nshow messages: true"},
      {}},
     {{"EntryWithoutCommandStopsTheLoad"},
      head + entry("description=\"first\" command=\"1\"") + entry("description=\"second\" command=\"\"") +
@@ -49,24 +31,8 @@ const LoadCase loadCases[] = {
      {"first"},
      {"Command: 1\nshow messages: false"},
      {"entry command not found"}},
-    {{"EntryWithMissingCommandStopsTheLoad"},
-     head + entry("description=\"second\"") + entry("description=\"third\" command=\"3\"") + tail,
-     {},
-     {},
-     {"entry command not found"}},
     {{"ParseError"}, head + entry("description=\"a&b\" command=\"x\"") + tail, {}, {}, {"parse error"}},
-    {{"NotXmlAtAll"}, "uptime\n", {}, {}, {"parse error"}},
     {{"EmptyFile"}, "", {}, {}, {"parse error"}},
-    {{"Latin1BytesAreKept"},
-     head + entry("description=\"Gr\xfc\xdf\xe9 \xff\" command=\"echo \xe4\" message=\"true\"") + tail,
-     {"Gr\xfc\xdf\xe9 \xff"},
-     {"Command: echo \xe4\nshow messages: true"},
-     {}},
-    {{"CharacterReferencesAreDecoded"},
-     head + entry("description=\"a&amp;b &lt;c&gt; &quot;q&quot;\" command=\"printf '%s&#9;x&#10;'\"") + tail,
-     {"a&b <c> \"q\""},
-     {"Command: printf '%s\tx\n'\nshow messages: false"},
-     {}},
 };
 
 using Load = SessionCase<LoadCase>;
@@ -104,9 +70,9 @@ TEST_P(Load, RowsKeysSummariesAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Files, Load, ::testing::ValuesIn(loadCases), Load::caseName);
 
-// Files around the 2048-byte read size load whole, also one that ends
-// exactly at a chunk boundary and needs an empty final chunk, and so does
-// the largest file the plug-in reads.
+// Read from disk, a file that ends exactly at the 2048-byte read size
+// needs an empty final chunk, and the largest file the plug-in reads loads
+// whole.
 using LoadChunks = SessionCase<size_t>;
 
 TEST_P(LoadChunks, FileOfExactSize) {
@@ -129,4 +95,4 @@ TEST_P(LoadChunks, FileOfExactSize) {
   EXPECT_TRUE(session.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LoadChunks, ::testing::Values(2047, 2048, 2049, 4096, 1 << 20));
+INSTANTIATE_TEST_SUITE_P(Sizes, LoadChunks, ::testing::Values(2048, 1 << 20));

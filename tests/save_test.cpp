@@ -30,14 +30,6 @@ struct BytesCase : NamedCase {
 };
 
 const BytesCase bytesCases[] = {
-    {{"CommandOfBlanksIsWrittenUnchanged"},
-     head + tail,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "   ");
-       s.key(standin::Key::blue);
-     },
-     head + line("", "   ", "false") + tail,
-     {""}},
     {{"FirstSaveCreatesAMissingFile"},
      "",
      [](Session& s) {
@@ -54,40 +46,6 @@ const BytesCase bytesCases[] = {
      },
      head + line("uptime", "uptime", "false") + line("df", "df", "true") + line("", "date", "false") + tail,
      {"uptime", "df", ""}},
-    {{"MarkupAndBlanksAreEscaped"},
-     head + tail,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "a \"b\" & <c> d\te\nf\rg");
-       typeInto(s, Session::descriptionField, "x > y &amp;");
-       s.key(standin::Key::blue);
-     },
-     head + line("x &gt; y &amp;amp;", "a &quot;b&quot; &amp; &lt;c&gt; d&#9;e&#10;f&#13;g", "false") + tail,
-     {"x > y &amp;"}},
-    {{"Latin1BytesAreWrittenAsTheyAre"},
-     head + tail,
-     [](Session& s) {
-       typeInto(s, Session::commandField, "echo \xe4\xf6\xfc\xdf\x80\xff");
-       typeInto(s, Session::descriptionField,
-                "Gr\xfc\xdf"
-                "e");
-       s.key(standin::Key::blue);
-     },
-     head +
-         line("Gr\xfc\xdf"
-              "e",
-              "echo \xe4\xf6\xfc\xdf\x80\xff", "false") +
-         tail,
-     {"Gr\xfc\xdf"
-      "e"}},
-    {{"ControlBytesAreLeftOut"},
-     head + tail,
-     [](Session& s) {
-       typeInto(s, Session::commandField,
-                std::string("a\x01\x08\x0b\x0c\x0e\x1f", 7) + "b" + std::string(1, '\0') + "\x7f");
-       s.key(standin::Key::blue);
-     },
-     head + line("", "ab\x7f", "false") + tail,
-     {""}},
 };
 
 using SaveBytes = SessionCase<BytesCase>;
