@@ -42,6 +42,7 @@ endfunction()
 # format without the window.
 function(dorvane_store target)
   find_package(EXPAT REQUIRED)
-  add_library(${target} STATIC ${DORVANE_STORE_SOURCES} ${PROJECT_SOURCE_DIR}/standin/xml/xmltree.cpp)
+  add_library(${target} STATIC ${DORVANE_STORE_SOURCES} ${PROJECT_SOURCE_DIR}/standin/xml/xmltree.cpp
+                           ${PROJECT_SOURCE_DIR}/standin/xml/latin1.cpp)
   target_link_libraries(${target} PUBLIC host_headers EXPAT::EXPAT)
 endfunction()
