@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "standin/driver/xdisplay.h"
-#include "standin/render/canvas.h"
-#include "standin/render/look.h"
+#include "standin/render/tvscreen.h"
 #include "standin/screen/screen.h"
 #include "testkit/list_file.h"
 #include "testkit/terminal_process.h"
@@ -28,15 +27,6 @@ const std::string threeEntries = list_file::file(
     list_file::line("Free space", "df -h", "true") + list_file::line("Sync the disks", "sync", "false"));
 const std::string greets = list_file::file(list_file::line("greets", "echo hello from the run", "true"));
 
-// The TV screen as the stand-in draws it now, the whole of it.
-Frame rendered() {
-  Canvas whole;
-  paintScreen(whole, whole.bounds());
-  Frame frame;
-  for (std::uint32_t pixel : whole.data()) frame.push_back(pixel & 0xffffff);
-  return frame;
-}
-
 // The screen after `steps`, played on the real plug-in through the stand-in
 // with `listFile`; `close` then takes the windows away.
 Frame renderedAfter(const std::string& listFile, const std::function<void(Session&)>& steps,
@@ -45,7 +35,7 @@ Frame renderedAfter(const std::string& listFile, const std::function<void(Sessio
   Session session;
   Session::writeListFile(listFile);
   steps(session);
-  session.then([&] { frame = rendered(); }).keys(close);
+  session.then([&] { frame = renderedRgb(); }).keys(close);
   EXPECT_EQ(session.run(), 0);
   return frame;
 }

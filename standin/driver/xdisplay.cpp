@@ -209,6 +209,7 @@ bool XDisplay::readChanges(int timeoutMs) {
 
 bool XDisplay::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
+  changed = std::chrono::steady_clock::now();  // what holds at once held since the wait began
   while (!condition()) {
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

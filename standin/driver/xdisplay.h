@@ -48,6 +48,12 @@ class XDisplay {
   // until it holds; false when `limit` passes first.
   bool waitFor(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Takes in the changes reported so far without waiting: a wait after it
+  // looks at later ones only.
+  void forgetChanges() {
+    while (readChanges(0)) {
+    }
+  }
   // When the last change that a wait looked at was reported.
   std::chrono::steady_clock::time_point lastChange() const { return changed; }
 

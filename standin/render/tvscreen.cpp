@@ -49,3 +49,12 @@ bool saveScreenshot(const std::string& path, std::string& error) {
   tvScreen().update();
   return writePng(tvScreen().canvas(), path, error);
 }
+
+std::vector<std::uint32_t> renderedRgb() {
+  Canvas whole;
+  paintScreen(whole, whole.bounds());
+  std::vector<std::uint32_t> rgb;
+  rgb.reserve(whole.data().size());
+  for (std::uint32_t pixel : whole.data()) rgb.push_back(pixel & 0xffffff);
+  return rgb;
+}

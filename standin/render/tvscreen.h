@@ -3,6 +3,7 @@
 // The rendered TV screen. It follows what the widgets report and draws the
 // parts that changed on the next round of the event loop; while nothing
 // changes it draws nothing.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,3 +43,7 @@ TvScreen& tvScreen();
 
 // Writes the screen as it is now to a PNG file; false with a message.
 bool saveScreenshot(const std::string& path, std::string& error);
+
+// The whole screen drawn afresh, as 0xRRGGBB pixels row after row: what a
+// window on a 24-bit display shows of it.
+std::vector<std::uint32_t> renderedRgb();
