@@ -24,6 +24,7 @@
 #include "standin/driver/xdisplay.h"
 #include "standin/render/tvscreen.h"
 #include "standin/screen/screen.h"
+#include "standin/sim/termdraw.h"
 #include "testkit/list_file.h"
 #include "testkit/session.h"
 #include "testkit/terminal_process.h"
@@ -100,11 +101,44 @@ std::vector<Step> steps() {
 }
 
 // The screens the steps lead to, rendered by the stand-in after the same
-// keys, and the time one frame of the main window takes to draw there.
+// keys, and the time one frame of the main window takes to draw there: in
+// software for the window, through curses for an 80 by 24 terminal.
 struct Screens {
   std::vector<Frame> frames = std::vector<Frame>(screenCount);
-  double frameMs = 0;
+  double frameMs = 0, terminalFrameMs = 0;
 };
+
+template <class Draw>
+double millisecondsPerDraw(Draw draw) {
+  constexpr int draws = 30;
+  auto start = Clock::now();
+  for (int i = 0; i < draws; ++i) draw();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / draws;
+}
+
+// The terminal screen drawn whole each time (curses otherwise writes only
+// what changed), into /dev/null as an xterm of 80 by 24.
+double terminalFrameMs() {
+  FILE* out = std::fopen("/dev/null", "w");
+  FILE* in = std::fopen("/dev/null", "r");
+  SCREEN* curses = out && in ? newterm("xterm", out, in) : nullptr;
+  double ms = 0;
+  if (curses) {
+    resizeterm(24, 80);
+    start_color();
+    setUpLegendColours();
+    ms = millisecondsPerDraw([] {
+      clearok(curscr, TRUE);
+      drawTerminalScreen(stdscr);
+      wrefresh(stdscr);
+    });
+    endwin();
+    delscreen(curses);
+  }
+  if (out) std::fclose(out);
+  if (in) std::fclose(in);
+  return ms;
+}
 
 Screens screensOf(const std::string& listFile) {
   Screens screens;
@@ -113,10 +147,8 @@ Screens screensOf(const std::string& listFile) {
   auto keep = [&](Screen screen) { session.then([&, screen] { screens.frames[screen] = renderedRgb(); }); };
   keep(top);
   session.then([&] {
-    auto start = Clock::now();
-    constexpr int draws = 30;
-    for (int i = 0; i < draws; ++i) renderedRgb();
-    screens.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / draws;
+    screens.frameMs = millisecondsPerDraw([] { renderedRgb(); });
+    screens.terminalFrameMs = terminalFrameMs();
   });
   const std::map<std::string, standin::Key> keys{{"down", standin::Key::down},
                                                  {"up", standin::Key::up},
@@ -274,7 +306,7 @@ void Terminal(benchmark::State& state) {
       state.SkipWithError("the terminal screen did not show the list");
       return;
     }
-    if (!measure(state, terminal, screens.frameMs)) state.SkipWithError("a key did not show in time");
+    if (!measure(state, terminal, screens.terminalFrameMs)) state.SkipWithError("a key did not show in time");
     simulator.send("\x1b");
     simulator.finish();
   }
