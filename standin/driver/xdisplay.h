@@ -54,7 +54,8 @@ class XDisplay {
     while (readChanges(0)) {
     }
   }
-  // When the last change that a wait looked at was reported.
+  // When the last change that a wait looked at was reported; the wait's
+  // start when its condition held at once.
   std::chrono::steady_clock::time_point lastChange() const { return changed; }
 
  private:
