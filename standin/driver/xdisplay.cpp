@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,8 @@ std::unique_ptr<XDisplay> XDisplay::start(std::string& why) {
   std::string fd = std::to_string(pipeFds[1]);
   pid_t server = fork();
   if (server == 0) {
+    // The server ends with its user, even one that is killed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     fcntl(pipeFds[1], F_SETFD, 0);  // Xvfb writes the display number here
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
