@@ -23,7 +23,7 @@
 
 #include "standin/driver/xdisplay.h"
 #include "standin/render/tvscreen.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/sim/termdraw.h"
 #include "testkit/list_file.h"
 #include "testkit/session.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "standin/screen/dump.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/skin/skin.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/readback.h"
 #include "testkit/list_file.h"
 #include "tests/hang_guard.h"

@@ -3,7 +3,7 @@
 // the check mark, a row of control bytes and a lost character, and that
 // drawing only what changed gives the very picture that drawing everything
 // gives.
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

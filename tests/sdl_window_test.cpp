@@ -14,7 +14,7 @@
 
 #include "standin/driver/xdisplay.h"
 #include "standin/render/tvscreen.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "testkit/list_file.h"
 #include "testkit/terminal_process.h"
 #include "tests/harness.h"

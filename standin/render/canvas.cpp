@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "standin/render/rect.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 
 Canvas::Canvas()
     : w(standin::screenWidth),

@@ -4,7 +4,7 @@
 #include "standin/render/look.h"
 #include "standin/render/png.h"
 #include "standin/render/rect.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 
 TvScreen& tvScreen() {
   static TvScreen screen;

@@ -9,7 +9,7 @@
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
 #include "host/xmltree.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/script.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/screen/view.h"
 #include "standin/skin/skin.h"
 

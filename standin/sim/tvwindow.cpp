@@ -10,7 +10,7 @@
 
 #include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/sim/keyboard.h"
 #include "standin/xml/latin1.h"
 

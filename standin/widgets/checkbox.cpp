@@ -1,6 +1,6 @@
 #include "host/eaction.h"
 #include "host/echeckbox.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
 
 eCheckbox::eCheckbox(eWidget* parent, int checked, int takefocus, bool, const char* deco)

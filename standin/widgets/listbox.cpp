@@ -2,7 +2,7 @@
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
 
 eListBoxEntry::~eListBoxEntry() = default;

@@ -3,7 +3,7 @@
 #include "host/eaction.h"
 #include "host/elabel.h"
 #include "host/emessagebox.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
 
 namespace {

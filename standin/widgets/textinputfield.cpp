@@ -2,7 +2,7 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
 #include "standin/widgets/widget.h"
 

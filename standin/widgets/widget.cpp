@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "host/elabel.h"
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 #include "standin/skin/skin.h"
 #include "standin/widgets/windows.h"
 

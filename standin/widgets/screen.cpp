@@ -1,4 +1,4 @@
-#include "standin/screen/screen.h"
+#include "standin/widgets/screen.h"
 
 #include <map>
 #include <utility>
