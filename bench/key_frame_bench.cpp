@@ -23,8 +23,8 @@
 
 #include "standin/driver/xdisplay.h"
 #include "standin/render/tvscreen.h"
-#include "standin/widgets/screen.h"
 #include "standin/sim/termdraw.h"
+#include "standin/widgets/screen.h"
 #include "testkit/list_file.h"
 #include "testkit/session.h"
 #include "testkit/terminal_process.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness.h"
 #include "testkit/list_file.h"
+#include "tests/harness.h"
 
 namespace edit {
 using list_file::head;

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "standin/screen/dump.h"
-#include "standin/widgets/screen.h"
 #include "standin/skin/skin.h"
 #include "standin/widgets/readback.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/windows.h"
-#include "tests/harness.h"
 #include "testkit/list_file.h"
+#include "tests/harness.h"
 
 namespace {
 const std::string twoEntries = list_file::file(list_file::line("Uptime", "uptime", "false") +

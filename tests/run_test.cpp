@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-#include "standin/widgets/screen.h"
 #include "standin/widgets/readback.h"
+#include "standin/widgets/screen.h"
 #include "testkit/list_file.h"
 #include "tests/hang_guard.h"
 #include "tests/harness.h"

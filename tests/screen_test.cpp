@@ -15,8 +15,8 @@
 #include "standin/render/tvscreen.h"
 #include "standin/skin/skin.h"
 #include "standin/widgets/readback.h"
-#include "tests/harness.h"
 #include "testkit/list_file.h"
+#include "tests/harness.h"
 
 namespace {
 const std::string twoEntries = list_file::file(list_file::line("Uptime", "uptime", "false") +

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness.h"
 #include "testkit/list_file.h"
-#include "tests/processes.h"
 #include "testkit/terminal_process.h"
+#include "tests/harness.h"
+#include "tests/processes.h"
 
 using namespace terminal_keys;
 

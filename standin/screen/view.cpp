@@ -9,8 +9,8 @@
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
 #include "host/xmltree.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/readback.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/windows.h"
 
 namespace standin {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "standin/widgets/screen.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/script.h"
+#include "standin/widgets/screen.h"
 
 FrontEnd::FrontEnd() {
   listening = standin::addScreenListener([this](const eRect&) { drawSoon(); });

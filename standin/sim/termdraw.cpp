@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "standin/widgets/screen.h"
 #include "standin/screen/view.h"
 #include "standin/skin/skin.h"
+#include "standin/widgets/screen.h"
 
 namespace {
 struct Cells {

@@ -10,8 +10,8 @@
 
 #include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
-#include "standin/widgets/screen.h"
 #include "standin/sim/keyboard.h"
+#include "standin/widgets/screen.h"
 #include "standin/xml/latin1.h"
 
 // Last: Xlib's macros would clash with names above.

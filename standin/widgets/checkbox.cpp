@@ -1,7 +1,7 @@
 #include "host/eaction.h"
 #include "host/echeckbox.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/screen.h"
 
 eCheckbox::eCheckbox(eWidget* parent, int checked, int takefocus, bool, const char* deco)
     : eLabel(parent, 0, takefocus, deco), checked(checked) {}

@@ -2,8 +2,8 @@
 
 #include "host/eaction.h"
 #include "host/elistbox.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/screen.h"
 
 eListBoxEntry::~eListBoxEntry() = default;
 

@@ -3,8 +3,8 @@
 #include "host/eaction.h"
 #include "host/elabel.h"
 #include "host/emessagebox.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/screen.h"
 
 namespace {
 constexpr int charWidth = 11, lineHeight = 28, margin = 10;

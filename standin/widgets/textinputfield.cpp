@@ -2,8 +2,8 @@
 
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/widget.h"
 
 eTextInputField::eTextInputField(eWidget* parent, eLabel* descr, eTextInputFieldHelpWidget*, const char* deco)

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "host/elabel.h"
-#include "standin/widgets/screen.h"
 #include "standin/skin/skin.h"
+#include "standin/widgets/screen.h"
 #include "standin/widgets/windows.h"
 
 eWidget::eWidget(eWidget* parent, int takefocus)
