@@ -1,30 +1,16 @@
-// The list file reader and a save of what it read, through the real
-// plug-in and the stand-in: any file loads or is rejected with the
-// reader's messages, and what loaded comes back unchanged from a save and
-// the reload, also from a second one.
+// The list file's format alone: any bytes are read or refused with the
+// reader's messages, the records read write back to a file that reads as
+// the same records, and that file, read and written again, keeps its bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/elistbox.h"
-#include "host/xmltree.h"
-#include "standin/driver/driver.h"
-#include "standin/screen/input.h"
-#include "standin/widgets/readback.h"
-#include "standin/widgets/windows.h"
-
-namespace fs = std::filesystem;
+#include "store/list_reader.h"
+#include "store/list_writer.h"
 
 namespace {
-const std::string listFile = DORVANE_FUZZ_ROOT "/var/tuxbox/config/dorvane.xml";
-const std::string notSaved = "list file not completely loaded,\nnot saved";
-
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "list_fuzz: %s\n", what.c_str());
   std::abort();
@@ -34,147 +20,81 @@ void check(bool holds, const std::string& what) {
   if (!holds) fail(what);
 }
 
-std::string readList() {
-  std::ifstream in(listFile, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+bool same(const std::vector<ENT1>& a, const std::vector<ENT1>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].description != b[i].description || a[i].command != b[i].command || a[i].message != b[i].message)
+      return false;
+  return true;
 }
 
-eWidget* mainWindow() { return standin::allWindows().front(); }
-
-eListBoxBase* list() {
-  auto lists = widgetsOf<eListBoxBase>(mainWindow());
-  check(!lists.empty(), "the main window has no list");
-  return lists.front();
+bool lostCharacters(const ENT1& record) {
+  return record.command.find(XMLSubstitute) != eString::npos ||
+         record.description.find(XMLSubstitute) != eString::npos;
 }
 
-// What a load shows: the rows and, by moving the highlight over them, the
-// summary of each entry.
-struct Shown {
-  std::vector<std::string> rows, summaries;
-  bool operator==(const Shown& other) const { return rows == other.rows && summaries == other.summaries; }
-};
-
-Shown shown() {
-  Shown now;
-  eListBoxBase* box = list();
-  now.rows = rowTexts(box);
-  mainWindow()->setFocus(box);
-  for (int i = 0; i < standin::rowCount(*box); ++i) {
-    if (i > 0) standin::pressKey(standin::Key::down);
-    now.summaries.push_back(standin::helpText(*box));
+// What any read promises, whatever the bytes.
+void checkOutcome(const ListRead& read, size_t size) {
+  check(read.records.size() == read.rows.size(), "records and rows differ in number");
+  bool lost = false;
+  for (size_t i = 0; i < read.records.size(); ++i) {
+    const ENT1& record = read.records[i];
+    check(!record.command.empty(), "a record without a command");
+    check(record.description == (read.rows[i].empty() ? record.command : read.rows[i]),
+          "a description that is neither the row's nor the command");
+    check(record.message == "true" || record.message == "false", "message " + record.message);
+    lost = lost || lostCharacters(record);
   }
-  for (int i = 1; i < standin::rowCount(*box); ++i) standin::pressKey(standin::Key::up);
-  return now;
+  switch (read.end) {
+    case ReadEnd::unread:
+      check(read.records.empty(), "records from a refused file");
+      check(read.message == "parse error" ||
+                read.message == eString("list file too large\n/var/tuxbox/config/dorvane.xml"),
+            "refused with " + read.message);
+      check(read.saveable == (size == 0), "an unread file of " + std::to_string(size) + " bytes saveable");
+      break;
+    case ReadEnd::withoutRoot:
+      check(read.records.empty() && read.message.empty() && read.saveable, "a document without root");
+      break;
+    case ReadEnd::stopped:
+      check(read.message == "entry command not found" && !read.saveable, "a stopped read");
+      break;
+    case ReadEnd::whole:
+      check(read.message.empty() && read.saveable == !lost, "a whole read");
+      break;
+  }
 }
 
-// A save writes each record's description, which for an empty attribute
-// was the command: only such rows change.
-Shown afterSave(Shown loaded) {
-  const std::string prefix = "Command: ";
-  for (size_t i = 0; i < loaded.rows.size(); ++i) {
-    if (!loaded.rows[i].empty()) continue;
-    const std::string& summary = loaded.summaries[i];
-    size_t end = summary.rfind("\nshow messages: ");
-    check(summary.compare(0, prefix.size(), prefix) == 0 && end != std::string::npos, "summary " + summary);
-    loaded.rows[i] = summary.substr(prefix.size(), end - prefix.size());
+// Written as a save writes them, the records read back as they are, and
+// the delete and edit operations change only the entry at sel_index.
+void checkRoundTrip(const std::vector<ENT1>& records) {
+  const eString written = listFileBytes(records, MODE_NEW, 0, ENT1{});
+  ListRead again = readList(written);
+  if (written.size() > listFileLimit) {
+    check(again.end == ReadEnd::unread, "a written file beyond the limit read");
+    return;
   }
-  return loaded;
-}
+  check(again.end == ReadEnd::whole && again.saveable, "a written file did not read whole: " + again.message);
+  check(same(again.records, records), "a written file reads as other records");
+  check(listFileBytes(again.records, MODE_NEW, 0, ENT1{}) == written, "writing again changed the bytes");
+  if (records.empty()) return;
 
-// Runs plugin_exec with one step, confirming every message box.
-class Run {
- public:
-  explicit Run(std::function<void(Run&)> step) : steps(fail), driver(&steps, options(), fail) {
-    steps.then([this, step] { step(*this); });
-  }
-
-  void exec() {
-    static PluginEntry entry = [] {
-      std::string error;
-      PluginEntry loaded = loadPlugin(DORVANE_FUZZ_PLUGIN, error);
-      if (!loaded) fail(error);
-      return loaded;
-    }();
-    check(driver.run(entry) == 0, "plugin_exec did not return 0");
-    check(steps.left() == 0, "the plug-in returned before the script ended");
-  }
-
-  // The texts of the boxes shown since the last call.
-  std::vector<std::string> takeMessages() {
-    std::vector<std::string> texts;
-    for (; taken < driver.messages().size(); ++taken) texts.push_back(driver.messages()[taken].text);
-    return texts;
-  }
-
- private:
-  static PluginDriver::Options options() {
-    PluginDriver::Options options;
-    options.windowsLeftAreAProblem = false;  // the driver closes the main window
-    options.testClock = true;
-    return options;
-  }
-
-  StepList steps;
-  PluginDriver driver;
-  size_t taken = 0;
-};
-
-void saveTheFirstEntry() {
-  standin::pressKey(standin::Key::green);
-  standin::pressKey(standin::Key::blue);
-}
-
-void roundTrip(Run& run, const Shown& loaded) {
-  saveTheFirstEntry();
-  check(run.takeMessages().empty(), "a save or its reload reported a problem");
-  Shown saved = shown();
-  check(saved == afterSave(loaded), "the reload after a save differs from the load");
-  std::string written = readList();
-  saveTheFirstEntry();
-  check(run.takeMessages().empty() && shown() == saved, "a second save changed the list");
-  check(readList() == written, "a second save wrote other bytes");
-}
-
-// Values with characters that the parser could not hand out are never
-// written back.
-bool lostCharacters(const Shown& loaded) {
-  for (const auto* texts : {&loaded.rows, &loaded.summaries})
-    for (const std::string& text : *texts)
-      if (text.find(XMLSubstitute) != std::string::npos) return true;
-  return false;
-}
-
-void refusal(Run& run, const std::string& file) {
-  saveTheFirstEntry();
-  check(run.takeMessages() == std::vector<std::string>{notSaved}, "a partly loaded list was not refused");
-  check(readList() == file, "a refused save touched the file");
+  const int middle = int(records.size() / 2);
+  check(listFileBytes(records, MODE_EDIT, middle, records[middle]) == written,
+        "an edit with the same values");
+  std::vector<ENT1> rest = records;
+  rest.erase(rest.begin() + middle);
+  check(same(readList(listFileBytes(records, MODE_DELETE, middle, ENT1{})).records, rest),
+        "a delete changed more than its entry");
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fs::remove_all(DORVANE_FUZZ_ROOT);
-  fs::create_directories(fs::path(listFile).parent_path());
-  fs::create_directories(DORVANE_FUZZ_ROOT "/tmp");
-  const std::string file(reinterpret_cast<const char*>(data), size);
-  std::ofstream(listFile, std::ios::binary) << file;
-
-  Run run([&](Run& run) {
-    Shown loaded = shown();
-    std::vector<std::string> messages = run.takeMessages();
-    if (messages.empty()) {
-      if (lostCharacters(loaded))
-        refusal(run, file);
-      else if (!loaded.rows.empty())
-        roundTrip(run, loaded);
-    } else if (messages == std::vector<std::string>{"entry command not found"}) {
-      if (!loaded.rows.empty()) refusal(run, file);
-    } else {
-      check(messages == std::vector<std::string>{"parse error"}, "unexpected message " + messages.front());
-      check(loaded.rows.empty(), "a rejected file left rows");
-    }
-  });
-  run.exec();
+  ListRead read = readList(eString(reinterpret_cast<const char*>(data), size));
+  checkOutcome(read, size);
+  // A save never writes what lost characters: it is refused.
+  for (const ENT1& record : read.records)
+    if (lostCharacters(record)) return 0;
+  checkRoundTrip(read.records);
   return 0;
 }
