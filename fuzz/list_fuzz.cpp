@@ -35,12 +35,12 @@ bool lostCharacters(const ENT1& record) {
 
 // What any read promises, whatever the bytes.
 void checkOutcome(const ListRead& read, size_t size) {
-  check(read.records.size() == read.rows.size(), "records and rows differ in number");
+  check(read.records.size() == read.described.size(), "records and rows differ in number");
   bool lost = false;
   for (size_t i = 0; i < read.records.size(); ++i) {
     const ENT1& record = read.records[i];
     check(!record.command.empty(), "a record without a command");
-    check(record.description == (read.rows[i].empty() ? record.command : read.rows[i]),
+    check(record.description == (read.row(i).empty() ? record.command : read.row(i)),
           "a description that is neither the row's nor the command");
     check(record.message == "true" || record.message == "false", "message " + record.message);
     lost = lost || lostCharacters(record);

@@ -17,7 +17,8 @@ int shell::loadlistfeld() {
   entries = std::move(read.records);
   listfeld->beginAtomic();
   listfeld->clearList();
-  for (int key = 0; key < int(read.rows.size()); ++key) new eListBoxEntryText(listfeld, read.rows[key], key);
+  for (int key = 0; key < int(read.records.size()); ++key)
+    new eListBoxEntryText(listfeld, read.row(key), key);
   listfeld->endAtomic();
   if (read.end == ReadEnd::stopped) {
     errormsg(read.message);

@@ -6,10 +6,13 @@
 #include "paths/paths.h"
 
 namespace {
-eString attribute(const XMLTreeNode* node, const char* name) {
+// A missing attribute reads as the empty text.
+const char* attribute(const XMLTreeNode* node, const char* name) {
   const char* value = node->GetAttributeValue(name);
   return value ? value : "";
 }
+
+bool isEntry(const XMLTreeNode* node) { return std::strcmp(node->GetType(), "shell") == 0; }
 
 // A save writes back what the entry holds: a character that the parser
 // could not hand out would be gone from the file.
@@ -59,21 +62,26 @@ ListRead listFromTree(const XMLTreeNode* root) {
     read.end = ReadEnd::withoutRoot;
     return read;
   }
+  size_t entries = 0;
+  for (const XMLTreeNode* node = root->GetChild(); node; node = node->GetNext()) entries += isEntry(node);
+  read.records.reserve(entries);
+  read.described.reserve(entries);
   for (const XMLTreeNode* node = root->GetChild(); node; node = node->GetNext()) {
-    if (std::strcmp(node->GetType(), "shell") != 0) continue;
-    eString command = attribute(node, "command");
-    eString description = attribute(node, "description");
-    eString message = attribute(node, "message");
-    if (command.empty()) {
+    if (!isEntry(node)) continue;
+    const char* command = attribute(node, "command");
+    const char* description = attribute(node, "description");
+    const char* message = attribute(node, "message");
+    if (!*command) {
       read.end = ReadEnd::stopped;
       read.saveable = false;
       read.message = "entry command not found";
       return read;
     }
-    if (lostCharacters(command) || lostCharacters(description)) read.saveable = false;
-    read.records.push_back(
-        ENT1{description.empty() ? command : description, command, message == "true" ? "true" : "false"});
-    read.rows.push_back(std::move(description));
+    read.records.push_back(ENT1{*description ? description : command, command,
+                                std::strcmp(message, "true") == 0 ? "true" : "false"});
+    read.described.push_back(*description);
+    const ENT1& record = read.records.back();
+    if (lostCharacters(record.command) || lostCharacters(record.description)) read.saveable = false;
   }
   read.end = ReadEnd::whole;
   return read;

@@ -20,11 +20,16 @@ enum class ReadEnd {
 struct ListRead {
   ReadEnd end = ReadEnd::unread;
   std::vector<ENT1> records;
-  std::vector<eString> rows;  // per record, its description attribute as read
+  // Per record, whether the file gave it a description: a record without
+  // one holds its command there, while its row shows the empty text.
+  std::vector<bool> described;
   // Whether a save may replace the file: it would lose nothing of it. A
   // missing or empty file counts: replacing it loses nothing.
   bool saveable = false;
   eString message;  // what the error box is to show; empty for none
+
+  // The text of record i's row: its description attribute as read.
+  eString row(size_t i) const { return described[i] ? records[i].description : eString(); }
 };
 
 // About ten thousand entries: the parse tree of a larger file would take

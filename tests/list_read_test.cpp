@@ -148,7 +148,9 @@ TEST_P(Read, RecordsRowsAndOutcome) {
     EXPECT_EQ(read.records[i].command, c.records[i].command) << i;
     EXPECT_EQ(read.records[i].message, c.records[i].message) << i;
   }
-  EXPECT_EQ(read.rows, c.rows);
+  std::vector<eString> rows;
+  for (size_t i = 0; i < read.records.size(); ++i) rows.push_back(read.row(i));
+  EXPECT_EQ(rows, c.rows);
   EXPECT_EQ(read.saveable, c.saveable);
   EXPECT_EQ(read.message, c.message);
 }
