@@ -1,39 +1,34 @@
 #include "store/xml_escape.h"
 
 namespace {
-// The reference for a byte that cannot stand as it is, "" for one that is
-// left out, null for one written unchanged.
-const char* replacement(unsigned char c) {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return "&quot;";
-    case '\t':
-      return "&#9;";
-    case '\n':
-      return "&#10;";
-    case '\r':
-      return "&#13;";
-    default:
-      return xmlCanHold(c) ? nullptr : "";
+// Per byte, the reference that it becomes, "" for one that is left out,
+// null for one written unchanged: one look-up a byte.
+struct References {
+  constexpr References() : of() {
+    for (int c = 0; c < 0x20; ++c) of[c] = "";
+    of[int('\t')] = "&#9;";
+    of[int('\n')] = "&#10;";
+    of[int('\r')] = "&#13;";
+    of[int('&')] = "&amp;";
+    of[int('<')] = "&lt;";
+    of[int('>')] = "&gt;";
+    of[int('"')] = "&quot;";
   }
-}
+  const char* of[256];
+};
+constexpr References references;
 }  // namespace
 
 void appendXmlEscaped(eString& out, const eString& value) {
   // Runs of plain bytes go in whole: most values are nothing else.
-  size_t plain = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const char* reference = replacement(static_cast<unsigned char>(value[i]));
+  const char* plain = value.data();
+  const char* end = plain + value.size();
+  for (const char* p = plain; p != end; ++p) {
+    const char* reference = references.of[static_cast<unsigned char>(*p)];
     if (!reference) continue;
-    out.append(value, plain, i - plain);
+    out.append(plain, size_t(p - plain));
     out += reference;
-    plain = i + 1;
+    plain = p + 1;
   }
-  out.append(value, plain, eString::npos);
+  out.append(plain, size_t(end - plain));
 }
