@@ -14,11 +14,15 @@ int shell::loadlistfeld() {
     return read.end == ReadEnd::withoutRoot;
   }
 
-  entries = std::move(read.records);
+  // Each record goes in before its row, as a highlight move may read it.
+  entries.clear();
   listfeld->beginAtomic();
   listfeld->clearList();
-  for (int key = 0; key < int(read.records.size()); ++key)
-    new eListBoxEntryText(listfeld, read.row(key), key);
+  for (size_t key = 0; key < read.records.size(); ++key) {
+    eString row = read.row(key);
+    entries.push_back(std::move(read.records[key]));
+    new eListBoxEntryText(listfeld, row, int(key));
+  }
   listfeld->endAtomic();
   if (read.end == ReadEnd::stopped) {
     errormsg(read.message);
