@@ -3,8 +3,8 @@
 // list_read_test's).
 #include <gtest/gtest.h>
 
-#include "tests/harness.h"
 #include "testkit/list_file.h"
+#include "tests/harness.h"
 
 namespace {
 using list_file::head;
