@@ -252,28 +252,6 @@ TEST_F(Loop, HandlesOwnWhatTheyRegistered) {
 }
 
 namespace {
-// SIGUSR2's handler for a test: counts what reaches it, and puts back the
-// one it replaced.
-class CountingHandler {
- public:
-  CountingHandler() {
-    count = 0;
-    struct sigaction action {};
-    action.sa_handler = [](int) { count = count + 1; };
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGUSR2, &action, &saved);
-  }
-  ~CountingHandler() { sigaction(SIGUSR2, &saved, nullptr); }
-  CountingHandler(const CountingHandler&) = delete;
-  CountingHandler& operator=(const CountingHandler&) = delete;
-
-  static int heard() { return count; }
-
- private:
-  static inline volatile sig_atomic_t count = 0;
-  struct sigaction saved {};
-};
-
 void runRounds(int rounds) {
   standin::mainloop().setMaxWait(0);
   for (int round = 0; round < rounds; ++round) standin::mainloop().processOneEvent();
@@ -284,7 +262,7 @@ void runRounds(int rounds) {
 // The loop's handler takes the signal while anyone listens, and the one
 // from before takes it again once the last listener has gone.
 TEST_F(Loop, SignalHandlerComesWithTheFirstListenerAndGoesWithTheLast) {
-  CountingHandler before;
+  CountingHandler<SIGUSR2> before;
   int first = 0, second = 0;
   standin::LoopHandle one = standin::mainloop().watchSignal(SIGUSR2, [&] { ++first; });
   standin::LoopHandle two = standin::mainloop().watchSignal(SIGUSR2, [&] { ++second; });
@@ -301,23 +279,23 @@ TEST_F(Loop, SignalHandlerComesWithTheFirstListenerAndGoesWithTheLast) {
   runRounds(3);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
-  EXPECT_EQ(CountingHandler::heard(), 0);
+  EXPECT_EQ(CountingHandler<SIGUSR2>::heard(), 0);
   two.reset();
   raise(SIGUSR2);
-  EXPECT_EQ(CountingHandler::heard(), 1);
+  EXPECT_EQ(CountingHandler<SIGUSR2>::heard(), 1);
   EXPECT_EQ(second, 2);
 }
 
 // A signal that came while the last listener still listened, but before it
 // heard of it, is not lost with the listener.
 TEST_F(Loop, SignalNobodyHeardGoesToTheHandlerPutBack) {
-  CountingHandler before;
+  CountingHandler<SIGUSR2> before;
   int heard = 0;
   standin::LoopHandle listener = standin::mainloop().watchSignal(SIGUSR2, [&] { ++heard; });
   raise(SIGUSR2);
   listener.reset();
   EXPECT_EQ(heard, 0);
-  EXPECT_EQ(CountingHandler::heard(), 1);
+  EXPECT_EQ(CountingHandler<SIGUSR2>::heard(), 1);
 }
 
 TEST_F(Loop, ListenerThatCatchesUpRunsOnceAtItsStart) {
