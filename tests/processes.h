@@ -13,6 +13,9 @@ bool groupExists(pid_t pgid);
 std::map<pid_t, char> childProcesses();
 // Children of this process that ended and were not reaped.
 int zombieChildren();
+// Whether a process's wait status (-1: none came) tells that it exited
+// with 0.
+bool exitedWithZero(int status);
 // The descriptors this process holds.
 std::set<int> openDescriptors();
 

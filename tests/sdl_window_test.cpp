@@ -3,7 +3,6 @@
 // the window's pixels, read back from the server, compared with the TV
 // screen that the stand-in renders in software after the same keys.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "testkit/list_file.h"
 #include "testkit/terminal_process.h"
 #include "tests/harness.h"
+#include "tests/processes.h"
 
 namespace {
 using Frame = std::vector<std::uint32_t>;  // 0xRRGGBB, row after row
@@ -49,8 +49,6 @@ std::string firstDifference(const Frame& shown, const Frame& expected) {
              std::to_string(i / standin::screenWidth);
   return "none";
 }
-
-bool exitedWithZero(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 class SdlWindow : public ::testing::Test {
  protected:

@@ -26,8 +26,6 @@ bool sameModes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-bool exitedWithZero(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-
 TEST(TerminalScreen, ArrowKeysMoveTheHighlight) {
   TerminalProcess sim(simulatorCommand(listOf(list_file::line("first", "true", "false") +
                                               list_file::line("second", "true", "false") +
