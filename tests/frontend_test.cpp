@@ -85,3 +85,29 @@ TEST(FrontEnd, ScriptPlayerPlaysTheLinesOfItsDescriptor) {
   player.reset();
   close(pipeEnds[0]);
 }
+
+TEST(FrontEnd, ScriptPlayerWaitsUntilTheScreenShowsTheText) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  std::unique_ptr<FrontEnd> player = scriptPlayer(pipeEnds[0], false);
+  const std::string lines = "until text=\"two\"\n# after it\nuntil\n";
+  ASSERT_EQ(write(pipeEnds[1], lines.data(), lines.size()), ssize_t(lines.size()));
+  close(pipeEnds[1]);
+  standin::mainloop().drain();
+  EXPECT_EQ(player->script()->next(), Script::Next::ran);
+  EXPECT_EQ(player->script()->next(), Script::Next::waiting);  // nothing shown
+
+  eWindow window(0);
+  auto* label = new eLabel(&window);
+  label->setText("one");
+  window.show();
+  EXPECT_EQ(player->script()->next(), Script::Next::waiting);  // another text
+  label->setText("two");
+  EXPECT_EQ(player->script()->next(), Script::Next::ran);  // the comment after it
+  EXPECT_FALSE(player->script()->failed());
+  EXPECT_EQ(player->script()->next(), Script::Next::ran);
+  EXPECT_EQ(player->script()->errorMessage(), "until needs a text to wait for: until");
+  EXPECT_EQ(player->script()->next(), Script::Next::ended);
+  player.reset();
+  close(pipeEnds[0]);
+}

@@ -24,6 +24,16 @@ std::optional<standin::Key> keyFromName(const std::string& name) {
   if (it == names.end()) return std::nullopt;
   return it->second;
 }
+
+// Everything on the line after "COMMAND ", blanks included.
+std::string argumentText(const std::string& line, const std::string& command) {
+  size_t start = line.find(command) + command.size() + 1;
+  return start < line.size() ? line.substr(start) : std::string();
+}
+
+// How long `until` waits for its text: a command's own time-out and then
+// some, for a slow machine.
+constexpr long untilLimitMs = 20000;
 }  // namespace
 
 ScriptInput::ScriptInput(int fd, bool interactive) : fd(fd), interactive(interactive) {
@@ -49,6 +59,15 @@ void ScriptInput::readMore() {
 Script::Next ScriptInput::next() {
   if (failed()) return Next::ended;
   if (standin::realNow() < waitUntil) return Next::waiting;
+  if (!awaited.empty()) {
+    if (standin::dumpScreen().find(awaited) == std::string::npos) {
+      if (standin::realNow() < awaitUntil) return Next::waiting;
+      error = "gave up waiting for the screen to show: " + awaited;
+      return Next::ended;
+    }
+    awaited.clear();
+    awaitOver.reset();
+  }
   if (!lines.empty()) {
     std::string line = lines.front();
     lines.pop_front();
@@ -66,9 +85,7 @@ void ScriptInput::run(const std::string& line) {
     standin::pressKey(*key);
     if (interactive) std::fputs(standin::dumpScreen().c_str(), stdout);
   } else if (command == "type") {
-    // Everything after "type " is typed, blanks included.
-    size_t start = line.find(command) + command.size() + 1;
-    for (size_t i = start; i < line.size(); ++i) standin::typeChar(line[i]);
+    for (char c : argumentText(line, command)) standin::typeChar(c);
   } else if (command == "backspace") {
     standin::typeChar('\b');
   } else if (command == "wait") {
@@ -79,6 +96,14 @@ void ScriptInput::run(const std::string& line) {
     }
     waitUntil = standin::realNow() + ms;
     waitOver = standin::mainloop().post([] {}, ms);  // wakes the loop when the wait is over
+  } else if (command == "until") {
+    awaited = argumentText(line, command);
+    if (awaited.empty()) {
+      error = "until needs a text to wait for: " + line;
+      return;
+    }
+    awaitUntil = standin::realNow() + untilLimitMs;
+    awaitOver = standin::mainloop().post([] {}, untilLimitMs);  // wakes the loop to give up
   } else if (command == "dump") {
     std::fputs(standin::dumpScreen().c_str(), stdout);
   } else if (command == "screenshot") {

@@ -36,6 +36,10 @@ class ScriptInput : public Script {
   std::string pending;
   std::deque<std::string> lines;
   std::int64_t waitUntil = 0;
+  // The text that `until` waits for the screen to show, and till when.
+  std::string awaited;
+  std::int64_t awaitUntil = 0;
+  standin::LoopHandle awaitOver;
   std::string error;
 };
 
