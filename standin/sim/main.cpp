@@ -10,6 +10,7 @@
 #include <string>
 
 #include "standin/driver/driver.h"
+#include "standin/language/language.h"
 #include "standin/sim/closing.h"
 #include "standin/sim/frontend.h"
 #include "standin/sim/script.h"
@@ -41,6 +42,10 @@ const char usage[] =
     "  --terminal          the screen in the terminal, even where there is a display\n"
     "  --screenshot FILE   the screen as a PNG file when the input ends\n"
     "  --help              this text\n"
+    "The error box's caption and the output window's title come from the host's\n"
+    "message catalogues (in %s), in the language that LANGUAGE,\n"
+    "LC_ALL, LC_MESSAGES or LANG name, as for any translated program:\n"
+    "LANGUAGE=de for German, LANGUAGE=fr for French.\n"
     "The simulator ends when the plug-in returns; the end of the input, or a first\n"
     "SIGINT (Ctrl-C), SIGTERM or SIGHUP, closes the plug-in's windows as with Exit.\n";
 
@@ -71,10 +76,10 @@ int parse(int argc, char** argv, Options& options) {
     } else if (!std::strcmp(argv[i], "--terminal")) {
       options.textOnly = options.terminalScreen = true;
     } else if (!std::strcmp(argv[i], "--help")) {
-      std::printf(usage, DORVANE_SIM_PLUGIN);
+      std::printf(usage, DORVANE_SIM_PLUGIN, DORVANE_CATALOGUES);
       return 0;
     } else {
-      std::fprintf(stderr, usage, DORVANE_SIM_PLUGIN);
+      std::fprintf(stderr, usage, DORVANE_SIM_PLUGIN, DORVANE_CATALOGUES);
       return 2;
     }
   }
@@ -106,6 +111,8 @@ int main(int argc, char** argv) {
   // which the plug-in handles, instead of killing the whole GUI. Commands
   // start with the default action again.
   std::signal(SIGXFSZ, SIG_IGN);
+  if (!standin::useTranslations(DORVANE_CATALOGUES))
+    std::fprintf(stderr, "dorvane-sim: LANGUAGE is ignored: the locale C.UTF-8 is not installed\n");
   Options options;
   if (int status = parse(argc, argv, options); status >= 0) return status;
   int input = options.script ? open(options.script, O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
