@@ -4,12 +4,11 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 
 namespace standin {
 
 namespace {
-bool set(const char* name) {
+bool given(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
@@ -23,9 +22,9 @@ bool useTranslations(const char* catalogues) {
   // purpose stays, and with it the texts as written.
   bool usable = true;
   const char* locale = std::setlocale(LC_MESSAGES, "");
-  if (!locale || (!set("LC_ALL") && !set("LC_MESSAGES") && !set("LANG"))) {
+  if (!locale || (!given("LC_ALL") && !given("LC_MESSAGES") && !given("LANG"))) {
     std::setlocale(LC_MESSAGES, "C");
-    usable = std::setlocale(LC_MESSAGES, "C.UTF-8") || !set("LANGUAGE");
+    usable = std::setlocale(LC_MESSAGES, "C.UTF-8") || !given("LANGUAGE");
   }
   textdomain(DORVANE_TEXT_DOMAIN);
   bindtextdomain(DORVANE_TEXT_DOMAIN, catalogues);
