@@ -28,7 +28,8 @@ bool useTranslations(const char* catalogues) {
   }
   textdomain(DORVANE_TEXT_DOMAIN);
   bindtextdomain(DORVANE_TEXT_DOMAIN, catalogues);
-  // The screen's texts are ISO-8859-1 bytes, whatever the terminal's locale.
+  // The screen's texts are ISO-8859-1 bytes, whatever the terminal's locale,
+  // and so are the catalogues'.
   bind_textdomain_codeset(DORVANE_TEXT_DOMAIN, "ISO-8859-1");
   return usable;
 }
