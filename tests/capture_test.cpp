@@ -13,16 +13,18 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "paths/paths.h"
 #include "runner/run_capture.h"
+#include "testkit/messages.h"
+#include "testkit/named_case.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string capturePath = paths::onDisk(paths::captureFile);
-constexpr size_t MiB = 1 << 20;
 
 void plant(const std::string& bytes, mode_t mode) {
   std::ofstream(capturePath, std::ios::binary) << bytes;
@@ -39,127 +41,103 @@ std::optional<std::string> captureFile() {
 
 using End = RunCapture::End;
 
-struct Case {
-  const char* name;
-  std::function<void()> plant;
-  bool showsOutput;
-  rlim_t fileSizeLimit;            // of the process, in bytes; 0 for none
+// A row of the table, filled field by field by name.
+struct Case : NamedRow<Case> {
+  std::function<void()> plant = [] {};
+  bool showsOutput = true;
+  rlim_t fileSizeLimit = 0;        // of the process, in bytes; 0 for none
   std::vector<std::string> texts;  // appended after the header
   std::optional<std::string> file;
-  End end;
-  int error;
-  bool headerWritten;
-  off_t leftover;
+  End end = End::open;
+  int error = 0;
+  bool headerWritten = false;
+  off_t leftover = 0;
   bool leftoverCut = false;
-  friend std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+  Case& planting(std::function<void()> steps) { return set(plant, std::move(steps)); }
+  Case& quiet() { return set(showsOutput, false); }
+  Case& underFileSizeLimit(rlim_t bytes) { return set(fileSizeLimit, bytes); }
+  Case& appending(std::vector<std::string> appended) { return set(texts, std::move(appended)); }
+  Case& leaves(std::string bytes) { return set(file, std::move(bytes)); }
+  Case& leavesNoFile() { return set(file, std::nullopt); }
+  Case& ends(End how, int errorNumber = 0) {
+    end = how;
+    return set(error, errorNumber);
+  }
+  Case& headerGoesIn() { return set(headerWritten, true); }
+  Case& keepsLeftover(off_t size, bool cut) {
+    leftover = size;
+    return set(leftoverCut, cut);
+  }
 };
 
+constexpr auto row = &Case::named;
+
 const Case cases[] = {
-    {"AQuietRunWritesNothing", [] {}, false, 0, {"out\n"}, std::nullopt, End::open, 0, false, 0},
-    {"HeaderThenTextsAsTheyCome",
-     [] {},
-     true,
-     0,
-     {"one\n", "two"},
-     "command: cmd\n\none\ntwo",
-     End::open,
-     0,
-     true,
-     0},
-    {"ANulByteEndsAText",
-     [] {},
-     true,
-     0,
-     {std::string("x\0y", 3)},
-     "command: cmd\n\nx",
-     End::open,
-     0,
-     true,
-     0},
-    {"ExactlyTheBoundIsKept",
-     [] {},
-     true,
-     0,
-     {std::string(MiB, 'a')},
-     "command: cmd\n\n" + std::string(MiB, 'a'),
-     End::open,
-     0,
-     true,
-     0},
-    {"PastTheBoundIsCutAndTheRestDropped",
-     [] {},
-     true,
-     0,
-     {std::string(MiB - 1, 'a'), "bc", "more"},
-     "command: cmd\n\n" + std::string(MiB - 1, 'a') + "b",
-     End::atBound,
-     0,
-     true,
-     0},
-    {"OwnLeftoverStaysAheadOfTheBound",
-     [] { plant("left\n", 0600); },
-     true,
-     0,
-     {std::string(MiB, 'a'), "b"},
-     "left\ncommand: cmd\n\n" + std::string(MiB, 'a'),
-     End::atBound,
-     0,
-     true,
-     5},
+    row("AQuietRunWritesNothing").quiet().appending({"out\n"}).leavesNoFile().ends(End::open),
+    row("HeaderThenTextsAsTheyCome")
+        .appending({"one\n", "two"})
+        .leaves("command: cmd\n\none\ntwo")
+        .ends(End::open)
+        .headerGoesIn(),
+    row("ANulByteEndsAText")
+        .appending({std::string("x\0y", 3)})
+        .leaves("command: cmd\n\nx")
+        .ends(End::open)
+        .headerGoesIn(),
+    row("ExactlyTheBoundIsKept")
+        .appending({std::string(MiB, 'a')})
+        .leaves("command: cmd\n\n" + std::string(MiB, 'a'))
+        .ends(End::open)
+        .headerGoesIn(),
+    row("PastTheBoundIsCutAndTheRestDropped")
+        .appending({std::string(MiB - 1, 'a'), "bc", "more"})
+        .leaves("command: cmd\n\n" + std::string(MiB - 1, 'a') + "b")
+        .ends(End::atBound)
+        .headerGoesIn(),
+    row("OwnLeftoverStaysAheadOfTheBound")
+        .planting([] { plant("left\n", 0600); })
+        .appending({std::string(MiB, 'a'), "b"})
+        .leaves("left\ncommand: cmd\n\n" + std::string(MiB, 'a'))
+        .ends(End::atBound)
+        .headerGoesIn()
+        .keepsLeftover(5, false),
     // Runs left one after another do not pile up in /tmp: what the window
     // would not show of the leftover goes as the next run starts.
-    {"OwnLeftoverPastItsLimitIsCutToIt",
-     [] { plant(std::string(64 << 10, 'l') + "never shown\n", 0600); },
-     true,
-     0,
-     {"out\n"},
-     std::string(64 << 10, 'l') + "command: cmd\n\nout\n",
-     End::open,
-     0,
-     true,
-     64 << 10,
-     true},
-    {"AFileOthersMayWriteIsReplaced",
-     [] { plant("planted\n", 0666); },
-     true,
-     0,
-     {"out\n"},
-     "command: cmd\n\nout\n",
-     End::open,
-     0,
-     true,
-     0},
-    {"AFolderThatCannotBeRemovedTakesNothing",
-     [] { fs::create_directories(capturePath + "/inside"); },
-     true,
-     0,
-     {"out\n"},
-     std::nullopt,
-     End::notCaptured,
-     0,
-     false,
-     0},
-    {"AFailedWriteEndsTheCaptureThere",
-     [] {},
-     true,
-     20,
-     {"12345", "67890", "more"},
-     "command: cmd\n\n123456",
-     End::failed,
-     EFBIG,
-     true,
-     0},
-    {"AHeaderThatDoesNotGoInWhole", [] {}, true, 10, {"out\n"}, "command: c", End::failed, EFBIG, false, 0},
-    {"AFileThatCannotBeCreated",
-     [] { fs::remove(paths::onDisk("/tmp")); },
-     true,
-     0,
-     {"out\n"},
-     std::nullopt,
-     End::failed,
-     ENOENT,
-     false,
-     0},
+    row("OwnLeftoverPastItsLimitIsCutToIt")
+        .planting([] { plant(std::string(64 << 10, 'l') + "never shown\n", 0600); })
+        .appending({"out\n"})
+        .leaves(std::string(64 << 10, 'l') + "command: cmd\n\nout\n")
+        .ends(End::open)
+        .headerGoesIn()
+        .keepsLeftover(64 << 10, true),
+    row("AFileOthersMayWriteIsReplaced")
+        .planting([] { plant("planted\n", 0666); })
+        .appending({"out\n"})
+        .leaves("command: cmd\n\nout\n")
+        .ends(End::open)
+        .headerGoesIn(),
+    row("AFolderThatCannotBeRemovedTakesNothing")
+        .planting([] { fs::create_directories(capturePath + "/inside"); })
+        .appending({"out\n"})
+        .leavesNoFile()
+        .ends(End::notCaptured),
+    row("AFailedWriteEndsTheCaptureThere")
+        .underFileSizeLimit(20)
+        .appending({"12345", "67890", "more"})
+        .leaves("command: cmd\n\n123456")
+        .ends(End::failed, EFBIG)
+        .headerGoesIn(),
+    row("AHeaderThatDoesNotGoInWhole")
+        .underFileSizeLimit(10)
+        .appending({"out\n"})
+        .leaves("command: c")
+        .ends(End::failed, EFBIG),
+    row("AFileThatCannotBeCreated")
+        .planting([] { fs::remove(paths::onDisk("/tmp")); })
+        .appending({"out\n"})
+        .leavesNoFile()
+        .ends(End::failed, ENOENT),
 };
 
 // A write beyond the limit fails with EFBIG once the signal is ignored.

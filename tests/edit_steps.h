@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testkit/list_file.h"
+#include "testkit/messages.h"
 #include "tests/harness.h"
 
 namespace edit {

@@ -15,10 +15,9 @@
 using namespace edit;
 namespace fs = std::filesystem;
 
-namespace {
-const std::string unableToOpen = "unable to open\n/var/tuxbox/config/dorvane.xml";
-const std::string notSaved = "list file not completely loaded,\nnot saved";
+using namespace messages;
 
+namespace {
 // Everything under the test root: type, inode and, for files, a digest of the bytes.
 std::map<std::string, std::string> tree() {
   const std::string root = Session::path("");
@@ -47,9 +46,7 @@ struct Planted : NamedCase {
 };
 
 const Planted plantedCases[] = {
-    {{"ListTooLarge"},
-     [] { Session::writeListFile(listOfSize((1 << 20) + 1)); },
-     {"list file too large\n/var/tuxbox/config/dorvane.xml", notSaved}},
+    {{"ListTooLarge"}, [] { Session::writeListFile(listOfSize((1 << 20) + 1)); }, {tooLarge, notSaved}},
     {{"ListPathIsANamedPipe"},
      [] { ASSERT_EQ(mkfifo(Session::path(Session::listFile).c_str(), 0600), 0); },
      {unableToOpen, notSaved}},

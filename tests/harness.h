@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "standin/screen/dump.h"
+#include "testkit/named_case.h"
 #include "testkit/session.h"
 
 // Failures show byte strings as quoted text.
@@ -15,12 +16,6 @@ inline void PrintTo(const eString& bytes, std::ostream* out) { *out << standin::
 class Session : public PluginSession {
  public:
   Session() : PluginSession([](const std::string& problem) { ADD_FAILURE() << problem; }) {}
-};
-
-// A case of a table: its name names the test and shows in failures.
-struct NamedCase {
-  const char* name;
-  friend std::ostream& operator<<(std::ostream& out, const NamedCase& c) { return out << c.name; }
 };
 
 // A table of cases, each run in a session of its own; the cases derive

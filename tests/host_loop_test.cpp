@@ -30,6 +30,12 @@ class Loop : public ::testing::Test {
     standin::mainloop().setIdleHook(nullptr);
   }
 };
+
+// The widgets on the loop: a window of their own.
+class Widgets : public Loop {
+ protected:
+  eWindow window;
+};
 }  // namespace
 
 TEST_F(Loop, SingleShotTimerFiresOnceWhenTheTestClockPassesItsDeadline) {
@@ -149,8 +155,7 @@ TEST_F(Loop, WaitingWakesOnlyForSignalsAndTheTimer) {
   EXPECT_LE(rounds, signals + 2);
 }
 
-TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
-  eWindow window;
+TEST_F(Widgets, FocusedWidgetTakesKeysFirstThenTheWindow) {
   auto* field = new eTextInputField(&window);
   auto* list = new eListBox<eListBoxEntryText>(&window);
   new eListBoxEntryText(list, "a", 0);
@@ -184,8 +189,7 @@ TEST_F(Loop, FocusedWidgetTakesKeysFirstThenTheWindow) {
   EXPECT_EQ(changes, (std::vector<int>{1, 0}));
 }
 
-TEST_F(Loop, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
-  eWindow window;
+TEST_F(Widgets, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
   auto* list = new eListBox<eListBoxEntryText>(&window);
   std::vector<int> reports;
   list->selchanged.connect([&](eListBoxEntryText* row) { reports.push_back(row ? row->getKey() : -1); });

@@ -28,7 +28,7 @@ const std::string unchanged = "(unchanged)";
 void nothing(Session&) {}
 
 // A row of the table, filled field by field by name.
-struct KeyCase : NamedCase {
+struct KeyCase : NamedRow<KeyCase> {
   std::string file;
   std::function<void(Session&)> before = nothing;
   standin::Key key = standin::Key::ok;
@@ -47,20 +47,9 @@ struct KeyCase : NamedCase {
   KeyCase& formBecomes(Form form) { return set(formAfter, std::move(form)); }
   KeyCase& focusOn(Focus focus) { return set(focusAfter, focus); }
   KeyCase& rowsBecome(std::vector<std::string> rows) { return set(rowsAfter, std::move(rows)); }
-
- private:
-  template <class T, class V>
-  KeyCase& set(T& field, V&& value) {
-    field = std::forward<V>(value);
-    return *this;
-  }
 };
 
-KeyCase row(const char* name) {
-  KeyCase c{};
-  c.name = name;
-  return c;
-}
+constexpr auto row = &KeyCase::named;
 
 const KeyCase keyCases[] = {
     row("RedOnEmptyList")

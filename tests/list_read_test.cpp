@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "store/list_reader.h"
+#include "testkit/list_file.h"
+#include "testkit/messages.h"
+#include "testkit/named_case.h"
+
+using list_file::head;
+using list_file::tail;
 
 namespace {
-const std::string head = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n";
-const std::string tail = "</list>";
-
-struct ReadCase {
-  const char* name;
+struct ReadCase : NamedCase {
   std::string bytes;
   ReadEnd end;
   std::vector<ENT1> records;
@@ -167,12 +169,12 @@ struct SizeCase {
   std::vector<size_t> chunks;  // empty: not recorded
   size_t entries;
   std::string message;
+  friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.size; }
 };
 
 const SizeCase sizeCases[] = {
-    {2047, {2047}, 76, ""},    {2048, {2048, 0}, 76, ""},
-    {2049, {2048, 1}, 76, ""}, {4096, {2048, 2048, 0}, 155, ""},
-    {1 << 20, {}, 40327, ""},  {(1 << 20) + 1, {}, 0, "list file too large\n/var/tuxbox/config/dorvane.xml"},
+    {2047, {2047}, 76, ""},           {2048, {2048, 0}, 76, ""}, {2049, {2048, 1}, 76, ""},
+    {4096, {2048, 2048, 0}, 155, ""}, {1 << 20, {}, 40327, ""},  {(1 << 20) + 1, {}, 0, messages::tooLarge},
 };
 
 // As many 26-byte entries as fit, then blanks up to `size`.

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "store/list_writer.h"
+#include "testkit/list_file.h"
+#include "testkit/named_case.h"
+
+using list_file::head;
+using list_file::tail;
 
 namespace {
-const std::string head = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n";
-const std::string tail = "</list>";
-
 const std::vector<ENT1> three = {
     {"One", "echo 1", "true"}, {"Two", "echo 2", "false"}, {"Three", "echo 3", "true"}};
 const std::string threeLines =
@@ -19,8 +21,7 @@ const std::string threeLines =
     "\t<shell description=\"Three\" command=\"echo 3\" message=\"true\" />\n";
 const ENT1 form = {"New", "date", "true"};
 
-struct WriteCase {
-  const char* name;
+struct WriteCase : NamedCase {
   std::vector<ENT1> records;
   int mode;
   int sel_index;

@@ -95,4 +95,5 @@ TEST_P(LoadChunks, FileOfExactSize) {
   EXPECT_TRUE(session.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LoadChunks, ::testing::Values(2048, 1 << 20));
+INSTANTIATE_TEST_SUITE_P(Sizes, LoadChunks, ::testing::Values(2048, 1 << 20),
+                         [](const auto& info) { return std::to_string(info.param); });

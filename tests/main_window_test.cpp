@@ -10,6 +10,7 @@
 #include "standin/widgets/screen.h"
 #include "standin/widgets/windows.h"
 #include "testkit/list_file.h"
+#include "testkit/messages.h"
 #include "tests/harness.h"
 
 namespace {
@@ -119,8 +120,8 @@ TEST_F(MainWindow, WidgetSettingsTextsAndDecorations) {
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(standin::properties(*children[i]).empty());
     EXPECT_EQ(Session::checkbox()->isChecked(), 0);
     // List rows are as high as the host's text rows, not as the form's rows.
-    EXPECT_EQ(standin::itemHeight(*Session::list()), eListBoxEntryText::getEntryHeight());
-    EXPECT_NE(eListBoxEntryText::getEntryHeight(), 30);
+    EXPECT_EQ(standin::itemHeight(*Session::list()), 26);
+    EXPECT_EQ(eListBoxEntryText::getEntryHeight(), 26);
   });
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
@@ -157,7 +158,7 @@ TEST_F(MainWindow, MissingListFileShowsTheErrorBoxBeforeTheMainWindow) {
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   ASSERT_EQ(session.messages().size(), 1u);
-  EXPECT_EQ(session.messages()[0].text, "unable to open\n/var/tuxbox/config/dorvane.xml");
+  EXPECT_EQ(session.messages()[0].text, messages::unableToOpen);
   EXPECT_EQ(session.messages()[0].caption, "Error");
   EXPECT_FALSE(session.messages()[0].mainWindowShown);
 }

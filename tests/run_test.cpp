@@ -14,6 +14,7 @@
 #include "standin/widgets/readback.h"
 #include "standin/widgets/screen.h"
 #include "testkit/list_file.h"
+#include "testkit/messages.h"
 #include "tests/hang_guard.h"
 #include "tests/harness.h"
 #include "tests/processes.h"
@@ -460,7 +461,6 @@ TEST_F(Run, DeletingTheRunningEntryDuringTheRun) {
 // and dropped, so that the command still runs to its end.
 namespace {
 
-constexpr size_t MiB = 1 << 20;
 const std::string cutBySize = "... output cut after 1 MiB";
 const std::string cutByRows = "... output cut after 8192 rows";
 

@@ -20,11 +20,10 @@
 
 using namespace edit;
 namespace fs = std::filesystem;
+using namespace messages;
 
 namespace {
-const std::string configFolder = "/var/tuxbox/config";
 const std::string temporaryFile = "/var/tuxbox/config/dorvane.xml.saving";
-const std::string couldNotCreate = "sorry, couldn't create\n/var/tuxbox/config/dorvane.xml";
 
 // A list file with one more entry at its end.
 std::string appended(const std::string& file, const std::string& entry) {

@@ -17,11 +17,9 @@
 
 using namespace edit;
 namespace fs = std::filesystem;
+using namespace messages;
 
 namespace {
-const std::string configFolder = "/var/tuxbox/config";
-const std::string notSaved = "list file not completely loaded,\nnot saved";
-
 struct BytesCase : NamedCase {
   std::string file;  // empty: no list file at start
   std::function<void(Session&)> steps;
@@ -67,7 +65,7 @@ TEST_P(SaveBytes, FileAndRowsAfterTheReload) {
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
   std::vector<std::string> expected;
-  if (c.file.empty()) expected.push_back("unable to open\n/var/tuxbox/config/dorvane.xml");
+  if (c.file.empty()) expected.push_back(unableToOpen);
   EXPECT_EQ(session.messageTexts(), expected);
 }
 
@@ -149,7 +147,7 @@ const Failure failures[] = {
        setrlimit(RLIMIT_FSIZE, &savedLimit);
        std::signal(SIGXFSZ, savedHandler);
      },
-     "sorry, couldn't write\n/var/tuxbox/config/dorvane.xml"},
+     couldNotWrite},
     // Root passes over permission bits; with another file system user the
     // folder's bits hold again.
     {{"UnwritableFolder"},
@@ -161,7 +159,7 @@ const Failure failures[] = {
        setfsuid(getuid());
        fs::permissions(Session::path(configFolder), fs::perms(0755));
      },
-     "sorry, couldn't create\n/var/tuxbox/config/dorvane.xml"},
+     couldNotCreate},
 };
 
 using SaveFailure = SessionCase<Failure>;

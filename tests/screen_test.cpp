@@ -9,11 +9,11 @@
 #include <png.h>
 
 #include <cstdio>
+#include <map>
 
 #include "host/xmltree.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
-#include "standin/skin/skin.h"
 #include "standin/widgets/readback.h"
 #include "testkit/list_file.h"
 #include "tests/harness.h"
@@ -35,7 +35,18 @@ std::string hex(std::uint32_t colour) {
   return text;
 }
 
-std::string skin(const char* name) { return hex(standin::skinColor(name)); }
+// The skin's colours that the tests look for.
+std::string skin(const std::string& name) {
+  static const std::map<std::string, std::string> colours = {
+      {"std_dred", "#8b0000"},      {"std_dgreen", "#006400"},     {"std_dyellow", "#b8a000"},
+      {"std_dblue", "#00008b"},     {"std_background", "#1c2848"}, {"std_foreground", "#ffffff"},
+      {"std_highlight", "#4060a0"}, {"std_titlebar", "#0a1430"},   {"std_input", "#2c3c68"},
+      {"std_lowlight", "#34466e"},  {"std_editing", "#5a4a20"},    {"std_cursor", "#ffd040"},
+      {"std_frame", "#8898b8"},     {"std_statusbar", "#101c38"}};
+  auto colour = colours.find(name);
+  EXPECT_NE(colour, colours.end()) << name;
+  return colour == colours.end() ? "" : colour->second;
+}
 
 struct Picture {
   std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(standin::screenWidth * standin::screenHeight * 3);
@@ -84,9 +95,9 @@ void expectClientArea(const Picture& shot, int x, int y, int w, int h) {
 }
 
 // Rows of the main window's list lie at (10, 135) in its client area.
-constexpr int listLeft = 130 + 10, listTop = 100 + 135;
+constexpr int listLeft = 130 + 10, listTop = 100 + 135, rowHeight = 26;
 std::string rowColour(const Picture& shot, int position) {
-  return shot.at(listLeft + 1, listTop + position * eListBoxEntryText::getEntryHeight() + 1);
+  return shot.at(listLeft + 1, listTop + position * rowHeight + 1);
 }
 
 class Screen : public ::testing::Test {
@@ -141,7 +152,7 @@ TEST_F(Screen, OutputWindowClientAreaLiesAt70By80With580By450) {
     Picture shot = screenshot();
     expectClientArea(shot, 70, 80, 580, 450);
     // Rows of control bytes alone show as nothing at all.
-    const int rowHeight = eListBoxEntryText::getEntryHeight(), left = 70 + 10;
+    const int left = 70 + 10;
     for (int row : {1, 2}) {
       ASSERT_EQ(Session::rows(Session::topWindow()).at(row), row == 1 ? "\n" : "\r\t\n");
       const int top = 80 + 10 + row * rowHeight;
@@ -163,7 +174,7 @@ TEST_F(Screen, ALostCharacterShowsAsAMark) {
   session.then([] {
     ASSERT_EQ(Session::rows().at(1), std::string(1, XMLSubstitute));
     Picture shot = screenshot();
-    const int rowHeight = eListBoxEntryText::getEntryHeight(), top = listTop + rowHeight;
+    const int top = listTop + rowHeight;
     int ink = 0;
     for (int y = top; y < top + rowHeight; ++y)
       for (int x = listLeft; x < listLeft + 440; ++x) ink += shot.at(x, y) != skin("std_input");
