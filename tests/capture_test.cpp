@@ -1,44 +1,20 @@
 // The capture of a run alone, without a window: what reaches the capture
 // file, up to the bound, and what the run's capture says of it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "paths/paths.h"
 #include "runner/run_capture.h"
 #include "testkit/messages.h"
 #include "testkit/named_case.h"
-
-namespace fs = std::filesystem;
+#include "tests/capture_root.h"
 
 namespace {
-const std::string capturePath = paths::onDisk(paths::captureFile);
-
-void plant(const std::string& bytes, mode_t mode) {
-  std::ofstream(capturePath, std::ios::binary) << bytes;
-  ASSERT_EQ(chmod(capturePath.c_str(), mode), 0);
-}
-
-std::optional<std::string> captureFile() {
-  if (!fs::is_regular_file(capturePath)) return std::nullopt;
-  std::ifstream in(capturePath, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 using End = RunCapture::End;
 
 // A row of the table, filled field by field by name.
@@ -140,36 +116,7 @@ const Case cases[] = {
         .ends(End::failed, ENOENT),
 };
 
-// A write beyond the limit fails with EFBIG once the signal is ignored.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    if (!bytes) return;
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit limit = before;
-    limit.rlim_cur = bytes;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    signal(SIGXFSZ, SIG_IGN);
-    set = true;
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    if (set) setrlimit(RLIMIT_FSIZE, &before);
-  }
-
- private:
-  rlimit before{};
-  bool set = false;
-};
-
-class RunCaptureAlone : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    fs::remove_all(paths::onDisk(""));
-    fs::create_directories(paths::onDisk("/tmp"));
-  }
-};
+using RunCaptureAlone = CaptureRootCase<Case>;
 }  // namespace
 
 TEST_P(RunCaptureAlone, FileAndOutcome) {
