@@ -12,8 +12,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "paths/paths.h"
+#include "runner/run_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +56,17 @@ class FileSizeLimit {
   rlimit before{};
   bool set = false;
 };
+
+// A run of "cmd" as the window makes it: its header, then `texts`, under
+// the process's file size limit `limit` (0: none).
+inline RunCapture capturedRun(bool showsOutput, rlim_t limit, const std::vector<std::string>& texts) {
+  RunCapture capture;
+  FileSizeLimit within(limit);
+  capture.start("cmd", showsOutput);
+  if (capture.takesOutput()) capture.append(capture.header());
+  for (const std::string& text : texts) capture.append(text);
+  return capture;
+}
 
 // A table's case on an empty root with its /tmp.
 template <class Case>

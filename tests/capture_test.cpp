@@ -122,13 +122,7 @@ using RunCaptureAlone = CaptureRootCase<Case>;
 TEST_P(RunCaptureAlone, FileAndOutcome) {
   const Case& c = GetParam();
   c.plant();
-  RunCapture capture;
-  {
-    FileSizeLimit limit(c.fileSizeLimit);
-    capture.start("cmd", c.showsOutput);
-    if (capture.takesOutput()) capture.append(capture.header());
-    for (const std::string& text : c.texts) capture.append(text);
-  }
+  RunCapture capture = capturedRun(c.showsOutput, c.fileSizeLimit, c.texts);
   EXPECT_EQ(capture.showsOutput(), c.showsOutput);
   EXPECT_EQ(capture.ended(), c.end);
   EXPECT_EQ(capture.takesOutput(), c.showsOutput && c.end == End::open);

@@ -90,13 +90,7 @@ using OutputRows = CaptureRootCase<RowsCase>;
 TEST_P(OutputRows, OfTheCaptureFileWhichGoes) {
   const RowsCase& c = GetParam();
   c.plant();
-  RunCapture capture;
-  {
-    FileSizeLimit limit(c.fileSizeLimit);
-    capture.start("cmd", true);
-    capture.append(capture.header());
-    for (const std::string& text : c.texts) capture.append(text);
-  }
+  RunCapture capture = capturedRun(true, c.fileSizeLimit, c.texts);
   std::vector<std::string> rows;
   readOutputRows(capture, [&rows](const eString& text) { rows.push_back(text); });
   EXPECT_EQ(rows.size(), c.count);
