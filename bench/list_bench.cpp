@@ -106,11 +106,8 @@ struct Pieces {
         {"expat", [this] { return expatAlone(bytes, false); }},
         {"expat_reporting", [this] { return expatAlone(bytes, true); }},
         {"tree", [this] { return listFromTree(tree.RootNode()).end == ReadEnd::whole; }},
-        {"write",
-         [this] {
-           return replaceListFile(folder.file(), listFileBytes(records, MODE_NEW, 0, ENT1{})).empty();
-         }},
-        {"replace", [this] { return replaceListFile(folder.file(), bytes).empty(); }},
+        {"write", [this] { return writeListFile(folder.file(), records) == Replaced::done; }},
+        {"replace", [this] { return replaceListFile(folder.file(), bytes) == Replaced::done; }},
         {"bare", [this] { return bareDurableWrite(folder.file(), bytes); }},
     };
   }

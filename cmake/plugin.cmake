@@ -12,7 +12,7 @@ endfunction()
 # host resolves the rest when it loads it.
 function(dorvane_plugin target root outdir)
   add_library(${target} MODULE)
-  target_link_libraries(${target} PRIVATE dorvane_window dorvane_store dorvane_capture dorvane_output_window
+  target_link_libraries(${target} PRIVATE dorvane_window dorvane_list_change dorvane_store dorvane_capture dorvane_output_window
                                           dorvane_paths)
   dorvane_root(${target} "${root}")
   set_target_properties(${target} PROPERTIES

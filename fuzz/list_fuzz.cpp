@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/list_change.h"
 #include "store/list_reader.h"
 #include "store/list_writer.h"
 
@@ -35,32 +36,34 @@ bool lostCharacters(const ENT1& record) {
 
 // What any read promises, whatever the bytes.
 void checkOutcome(const ListRead& read, size_t size) {
-  check(read.records.size() == read.described.size(), "records and rows differ in number");
+  check(read.records.size() == read.rows.size(), "records and rows differ in number");
   bool lost = false;
   for (size_t i = 0; i < read.records.size(); ++i) {
     const ENT1& record = read.records[i];
     check(!record.command.empty(), "a record without a command");
-    check(record.description == (read.row(i).empty() ? record.command : read.row(i)),
+    check(record.description == (read.rows[i].empty() ? record.command : read.rows[i]),
           "a description that is neither the row's nor the command");
     check(record.message == "true" || record.message == "false", "message " + record.message);
     lost = lost || lostCharacters(record);
   }
   switch (read.end) {
-    case ReadEnd::unread:
+    case ReadEnd::notOpened:
+      fail("bytes that were not opened");
+    case ReadEnd::tooLarge:
+      check(read.records.empty() && size > listFileLimit && !read.saveable, "refused as too large");
+      break;
+    case ReadEnd::notParsed:
       check(read.records.empty(), "records from a refused file");
-      check(read.message == "parse error" ||
-                read.message == eString("list file too large\n/var/tuxbox/config/dorvane.xml"),
-            "refused with " + read.message);
       check(read.saveable == (size == 0), "an unread file of " + std::to_string(size) + " bytes saveable");
       break;
     case ReadEnd::withoutRoot:
-      check(read.records.empty() && read.message.empty() && read.saveable, "a document without root");
+      check(read.records.empty() && read.saveable, "a document without root");
       break;
     case ReadEnd::stopped:
-      check(read.message == "entry command not found" && !read.saveable, "a stopped read");
+      check(!read.saveable, "a stopped read");
       break;
     case ReadEnd::whole:
-      check(read.message.empty() && read.saveable == !lost, "a whole read");
+      check(read.saveable == !lost, "a whole read");
       break;
   }
 }
@@ -68,23 +71,23 @@ void checkOutcome(const ListRead& read, size_t size) {
 // Written as a save writes them, the records read back as they are, and
 // the delete and edit operations change only the entry at sel_index.
 void checkRoundTrip(const std::vector<ENT1>& records) {
-  const eString written = listFileBytes(records, MODE_NEW, 0, ENT1{});
+  const eString written = listFileBytes(records);
   ListRead again = readList(written);
   if (written.size() > listFileLimit) {
-    check(again.end == ReadEnd::unread, "a written file beyond the limit read");
+    check(again.end == ReadEnd::tooLarge, "a written file beyond the limit read");
     return;
   }
-  check(again.end == ReadEnd::whole && again.saveable, "a written file did not read whole: " + again.message);
+  check(again.end == ReadEnd::whole && again.saveable, "a written file did not read whole");
   check(same(again.records, records), "a written file reads as other records");
-  check(listFileBytes(again.records, MODE_NEW, 0, ENT1{}) == written, "writing again changed the bytes");
+  check(listFileBytes(again.records) == written, "writing again changed the bytes");
   if (records.empty()) return;
 
   const int middle = int(records.size() / 2);
-  check(listFileBytes(records, MODE_EDIT, middle, records[middle]) == written,
+  check(listFileBytes(recordsToSave(records, MODE_EDIT, middle, records[middle])) == written,
         "an edit with the same values");
   std::vector<ENT1> rest = records;
   rest.erase(rest.begin() + middle);
-  check(same(readList(listFileBytes(records, MODE_DELETE, middle, ENT1{})).records, rest),
+  check(same(readList(listFileBytes(recordsToSave(records, MODE_DELETE, middle, ENT1{}))).records, rest),
         "a delete changed more than its entry");
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "host/emainloop.h"
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
+#include "plugin/list_change.h"
 #include "runner/run_capture.h"
 #include "store/entry.h"
 

@@ -4,13 +4,13 @@
 #include "paths/paths.h"
 #include "plugin/shell.h"
 #include "store/list_file.h"
-#include "store/list_writer.h"
 
 int shell::loadlistfeld() {
   ListRead read = readListFile(paths::onDisk(paths::listFile));
   list_saveable = read.saveable;
-  if (read.end == ReadEnd::unread || read.end == ReadEnd::withoutRoot) {
-    if (!read.message.empty()) errormsg(read.message);
+  if (read.end != ReadEnd::stopped && read.end != ReadEnd::whole) {
+    eString message = readMessage(read);
+    if (!message.empty()) errormsg(message);
     return read.end == ReadEnd::withoutRoot;
   }
 
@@ -19,13 +19,12 @@ int shell::loadlistfeld() {
   listfeld->beginAtomic();
   listfeld->clearList();
   for (size_t key = 0; key < read.records.size(); ++key) {
-    eString row = read.row(key);
     entries.push_back(std::move(read.records[key]));
-    new eListBoxEntryText(listfeld, row, int(key));
+    new eListBoxEntryText(listfeld, read.rows[key], int(key));
   }
   listfeld->endAtomic();
   if (read.end == ReadEnd::stopped) {
-    errormsg(read.message);
+    errormsg(readMessage(read));
     return 0;
   }
 
@@ -43,9 +42,8 @@ int shell::save_xml() {
   }
 
   ENT1 form{inp_description->getText(), inp_command->getText(), chk_message->isChecked() ? "true" : "false"};
-  if (edit_mode == MODE_NEW) entries.push_back(form);
-  eString failure =
-      replaceListFile(paths::onDisk(paths::listFile), listFileBytes(entries, edit_mode, sel_index, form));
+  eString failure = saveMessage(
+      writeListFile(paths::onDisk(paths::listFile), recordsToSave(entries, edit_mode, sel_index, form)));
   if (!failure.empty()) errormsg(failure);
 
   inp_command->setText("");

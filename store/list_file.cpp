@@ -5,21 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "paths/paths.h"
 #include "paths/regular_file.h"
-#include "store/file_replace.h"
+#include "store/list_writer.h"
 
 ListRead readListFile(const eString& path) {
   struct stat status;
   FILE* in = openRegularFile(path, O_RDONLY, "r", status);
-  if (!in) {
-    ListRead read;
-    read.saveable = errno == ENOENT;
-    read.message = eString("unable to open\n") + paths::listFile;
-    return read;
-  }
+  // Where nothing lies, a save loses nothing.
+  if (!in) return unreadList(ReadEnd::notOpened, errno == ENOENT);
   ListRead read = status.st_size > off_t(listFileLimit)
-                      ? tooLargeList()
+                      ? unreadList(ReadEnd::tooLarge, false)
                       : readList([in](char* buffer, size_t size) { return std::fread(buffer, 1, size, in); });
   // What could not be read would be lost by a save.
   if (std::ferror(in)) read.saveable = false;
@@ -27,10 +22,11 @@ ListRead readListFile(const eString& path) {
   return read;
 }
 
-eString replaceListFile(const eString& path, const eString& bytes) {
-  Replaced outcome = replaceFile(
+Replaced writeListFile(const eString& path, const std::vector<ENT1>& records) {
+  return replaceListFile(path, listFileBytes(records));
+}
+
+Replaced replaceListFile(const eString& path, const eString& bytes) {
+  return replaceFile(
       path, [&bytes](FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); });
-  if (outcome == Replaced::notCreated) return eString("sorry, couldn't create\n") + paths::listFile;
-  if (outcome == Replaced::notWritten) return eString("sorry, couldn't write\n") + paths::listFile;
-  return "";
 }

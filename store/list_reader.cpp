@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "paths/paths.h"
-
 namespace {
 // A missing attribute reads as the empty text.
 const char* attribute(const XMLTreeNode* node, const char* name) {
@@ -17,16 +15,14 @@ bool isEntry(const XMLTreeNode* node) { return std::strcmp(node->GetType(), "she
 // A save writes back what the entry holds: a character that the parser
 // could not hand out would be gone from the file.
 bool lostCharacters(const eString& value) { return value.find(XMLSubstitute) != eString::npos; }
-
-ListRead refused(bool saveable, eString message) {
-  ListRead read;
-  read.saveable = saveable;
-  read.message = std::move(message);
-  return read;
-}
 }  // namespace
 
-ListRead tooLargeList() { return refused(false, eString("list file too large\n") + paths::listFile); }
+ListRead unreadList(ReadEnd end, bool saveable) {
+  ListRead read;
+  read.end = end;
+  read.saveable = saveable;
+  return read;
+}
 
 ListRead readList(const ChunkSource& source) {
   XMLTreeParser parser("ISO-8859-1");
@@ -37,10 +33,10 @@ ListRead readList(const ChunkSource& source) {
   do {
     size_t length = source(buffer, sizeof buffer);
     total += length;
-    if (total > listFileLimit) return tooLargeList();
+    if (total > listFileLimit) return unreadList(ReadEnd::tooLarge, false);
     final = length < sizeof buffer;
     // An empty file holds no entries: the first save may replace it.
-    if (!parser.Parse(buffer, int(length), final)) return refused(total == 0, "parse error");
+    if (!parser.Parse(buffer, int(length), final)) return unreadList(ReadEnd::notParsed, total == 0);
   } while (!final);
   return listFromTree(parser.RootNode());
 }
@@ -65,7 +61,7 @@ ListRead listFromTree(const XMLTreeNode* root) {
   size_t entries = 0;
   for (const XMLTreeNode* node = root->GetChild(); node; node = node->GetNext()) entries += isEntry(node);
   read.records.reserve(entries);
-  read.described.reserve(entries);
+  read.rows.reserve(entries);
   for (const XMLTreeNode* node = root->GetChild(); node; node = node->GetNext()) {
     if (!isEntry(node)) continue;
     const char* command = attribute(node, "command");
@@ -74,12 +70,11 @@ ListRead listFromTree(const XMLTreeNode* root) {
     if (!*command) {
       read.end = ReadEnd::stopped;
       read.saveable = false;
-      read.message = "entry command not found";
       return read;
     }
     read.records.push_back(ENT1{*description ? description : command, command,
                                 std::strcmp(message, "true") == 0 ? "true" : "false"});
-    read.described.push_back(*description);
+    read.rows.push_back(description);
     const ENT1& record = read.records.back();
     if (lostCharacters(record.command) || lostCharacters(record.description)) read.saveable = false;
   }

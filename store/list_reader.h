@@ -8,28 +8,28 @@
 #include "host/xmltree.h"
 #include "store/entry.h"
 
-// How far a read of the list file got.
+// How far a read of the list file got. Where it read no records, the list
+// stays as it was.
 enum class ReadEnd {
-  unread,       // not opened, too large or not parsed: the list stays as it was
-  withoutRoot,  // parsed, but without a root element: the list stays as it was
+  notOpened,    // nothing that could be opened lies there
+  tooLarge,     // larger than listFileLimit
+  notParsed,    // not a document
+  withoutRoot,  // parsed, but without a root element
   stopped,      // an entry without a command ended it: the records before it are the list
   whole,        // every entry read
 };
 
 // What a read made of the list file.
 struct ListRead {
-  ReadEnd end = ReadEnd::unread;
+  ReadEnd end = ReadEnd::notParsed;
   std::vector<ENT1> records;
-  // Per record, whether the file gave it a description: a record without
-  // one holds its command there, while its row shows the empty text.
-  std::vector<bool> described;
+  // Per record, the text of its row: its description attribute as read. A
+  // record without one holds its command as its description, while its row
+  // is empty.
+  std::vector<eString> rows;
   // Whether a save may replace the file: it would lose nothing of it. A
   // missing or empty file counts: replacing it loses nothing.
   bool saveable = false;
-  eString message;  // what the error box is to show; empty for none
-
-  // The text of record i's row: its description attribute as read.
-  eString row(size_t i) const { return described[i] ? records[i].description : eString(); }
 };
 
 // About ten thousand entries: the parse tree of a larger file would take
@@ -48,7 +48,7 @@ using ChunkSource = std::function<size_t(char* buffer, size_t size)>;
 ListRead readList(const ChunkSource& source);
 // A file's bytes, handed to the parser as a read from disk hands them out.
 ListRead readList(const eString& bytes);
-// What a read of a file larger than listFileLimit answers.
-ListRead tooLargeList();
+// What a read of a file that cannot be read ends with.
+ListRead unreadList(ReadEnd end, bool saveable);
 // The records and rows of a parsed document, as readList makes them.
 ListRead listFromTree(const XMLTreeNode* root);

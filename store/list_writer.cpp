@@ -14,17 +14,13 @@ void appendEntry(eString& file, const ENT1& entry) {
 }
 }  // namespace
 
-eString listFileBytes(const std::vector<ENT1>& records, int mode, int sel_index, const ENT1& form) {
+eString listFileBytes(const std::vector<ENT1>& records) {
   eString file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n";
   // Room for the usual file, where nothing needs a reference.
   size_t values = 0;
   for (const ENT1& record : records) values += record.description.size() + record.command.size() + 5;
-  file.reserve(file.size() + records.size() * 48 + values + form.description.size() + form.command.size() +
-               7);
-  for (int i = 0; i < int(records.size()); ++i) {
-    if (mode == MODE_DELETE && i == sel_index) continue;
-    appendEntry(file, mode == MODE_EDIT && i == sel_index ? form : records[i]);
-  }
+  file.reserve(file.size() + records.size() * 48 + values + 7);
+  for (const ENT1& record : records) appendEntry(file, record);
   file += "</list>";
   return file;
 }

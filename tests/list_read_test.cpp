@@ -1,10 +1,11 @@
 // Reading the list file's bytes, without the window: what becomes records,
-// what the rows show, and what a read refuses.
+// what the rows show, and what a read refuses, in the window's words.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "plugin/list_change.h"
 #include "store/list_reader.h"
 #include "testkit/list_file.h"
 #include "testkit/messages.h"
@@ -77,15 +78,15 @@ const ReadCase readCases[] = {
      "entry command not found"},
     {"ParseError",
      head + "\t<shell description=\"a&b\" command=\"x\" />\n" + tail,
-     ReadEnd::unread,
+     ReadEnd::notParsed,
      {},
      {},
      false,
      "parse error"},
-    {"NotXmlAtAll", "uptime\n", ReadEnd::unread, {}, {}, false, "parse error"},
-    {"BlanksOnly", " \n\t \n", ReadEnd::unread, {}, {}, false, "parse error"},
+    {"NotXmlAtAll", "uptime\n", ReadEnd::notParsed, {}, {}, false, "parse error"},
+    {"BlanksOnly", " \n\t \n", ReadEnd::notParsed, {}, {}, false, "parse error"},
     // Replacing a file that holds nothing loses nothing.
-    {"EmptyFile", "", ReadEnd::unread, {}, {}, true, "parse error"},
+    {"EmptyFile", "", ReadEnd::notParsed, {}, {}, true, "parse error"},
     {"Latin1BytesAreKept",
      head + "\t<shell description=\"Gr\xfc\xdf\xe9 \xff\" command=\"echo \xe4\x80\" message=\"true\" />\n" +
          tail,
@@ -150,11 +151,9 @@ TEST_P(Read, RecordsRowsAndOutcome) {
     EXPECT_EQ(read.records[i].command, c.records[i].command) << i;
     EXPECT_EQ(read.records[i].message, c.records[i].message) << i;
   }
-  std::vector<eString> rows;
-  for (size_t i = 0; i < read.records.size(); ++i) rows.push_back(read.row(i));
-  EXPECT_EQ(rows, c.rows);
+  EXPECT_EQ(read.rows, c.rows);
   EXPECT_EQ(read.saveable, c.saveable);
-  EXPECT_EQ(read.message, c.message);
+  EXPECT_EQ(readMessage(read), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Read, ::testing::ValuesIn(readCases),
@@ -206,9 +205,9 @@ TEST_P(ReadSize, ChunksEntriesAndOutcome) {
     EXPECT_EQ(chunks, c.chunks);
   }
   EXPECT_EQ(read.records.size(), c.entries);
-  EXPECT_EQ(read.end, c.message.empty() ? ReadEnd::whole : ReadEnd::unread);
+  EXPECT_EQ(read.end, c.message.empty() ? ReadEnd::whole : ReadEnd::tooLarge);
   EXPECT_EQ(read.saveable, c.message.empty());
-  EXPECT_EQ(read.message, c.message);
+  EXPECT_EQ(readMessage(read), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadSize, ::testing::ValuesIn(sizeCases),

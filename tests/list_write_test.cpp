@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/list_change.h"
 #include "store/list_writer.h"
 #include "testkit/list_file.h"
 #include "testkit/named_case.h"
@@ -37,7 +38,7 @@ const WriteCase writeCases[] = {
      form,
      "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n\n<list>\n</list>"},
     {"NewWritesEveryRecordWithTheNewOneLast",
-     {{"One", "echo 1", "true"}, {"", "date", "false"}},
+     {{"One", "echo 1", "true"}},
      MODE_NEW,
      0,
      {"", "date", "false"},
@@ -63,37 +64,37 @@ const WriteCase writeCases[] = {
     {"DeletePastTheLastChangesNothing", three, MODE_DELETE, 3, form, head + threeLines + tail},
     {"EditPastTheLastDropsTheForm", three, MODE_EDIT, 3, form, head + threeLines + tail},
     {"BlanksAreWrittenUnchanged",
-     {{"  ", "   ", "false"}},
+     {},
      MODE_NEW,
      0,
-     form,
+     {"  ", "   ", "false"},
      head + "\t<shell description=\"  \" command=\"   \" message=\"false\" />\n" + tail},
     {"MarkupAndBlanksBecomeReferences",
-     {{"x > y &amp;", "a \"b\" & <c> d\te\nf\rg", "false"}},
+     {},
      MODE_NEW,
      0,
-     form,
+     {"x > y &amp;", "a \"b\" & <c> d\te\nf\rg", "false"},
      head +
          "\t<shell description=\"x &gt; y &amp;amp;\" "
          "command=\"a &quot;b&quot; &amp; &lt;c&gt; d&#9;e&#10;f&#13;g\" message=\"false\" />\n" +
          tail},
     {"Latin1BytesAsTheyAre",
-     {{"Gr\xfc\xdf"
-       "e",
-       "echo \xe4\xf6\xfc\xdf\x80\xff", "true"}},
+     {},
      MODE_NEW,
      0,
-     form,
+     {"Gr\xfc\xdf"
+      "e",
+      "echo \xe4\xf6\xfc\xdf\x80\xff", "true"},
      head +
          "\t<shell description=\"Gr\xfc\xdf"
          "e\" command=\"echo \xe4\xf6\xfc\xdf\x80\xff\" message=\"true\" />\n" +
          tail},
     // No document can hold them.
     {"ControlBytesAreLeftOut",
-     {{std::string("d\0e", 3), std::string("a\x01\x08\x0b\x0c\x0e\x1f\x1a") + "b\x7f", "false"}},
+     {},
      MODE_NEW,
      0,
-     form,
+     {std::string("d\0e", 3), std::string("a\x01\x08\x0b\x0c\x0e\x1f\x1a") + "b\x7f", "false"},
      head + "\t<shell description=\"de\" command=\"ab\x7f\" message=\"false\" />\n" + tail},
 };
 
@@ -102,7 +103,7 @@ class Write : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(Write, ExactBytes) {
   const WriteCase& c = GetParam();
-  EXPECT_EQ(listFileBytes(c.records, c.mode, c.sel_index, c.form), c.bytes);
+  EXPECT_EQ(listFileBytes(recordsToSave(c.records, c.mode, c.sel_index, c.form)), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, Write, ::testing::ValuesIn(writeCases),
