@@ -9,6 +9,7 @@
 
 #include "paths/paths.h"
 #include "paths/regular_file.h"
+#include "paths/system_call.h"
 
 namespace {
 // Owned by this user, and nobody else may read or write it: as the
@@ -19,15 +20,19 @@ bool isOwnCapture(const struct stat& status) {
 
 // What else lies there now (planted after the run began) is neither
 // written nor shown.
-FILE* openCapture(int flags, const char* mode, struct stat& status) {
-  FILE* file = openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
-  if (file && !isOwnCapture(status)) {
-    std::fclose(file);
-    errno = EPERM;
-    return nullptr;
+OpenedFile openCapture(int flags, const char* mode, struct stat& status) {
+  OpenedFile opened = openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
+  if (opened.file && !isOwnCapture(status)) {
+    std::fclose(opened.file);
+    return {nullptr, std::make_error_code(std::errc::operation_not_permitted)};
   }
-  return file;
+  return opened;
 }
+
+// Why stdio's write to `file` fell short: what the write(2) that failed
+// said; EIO for a short write without a reason of its own, which a
+// regular file does not give, but which still ends the capture.
+int failedWrite(FILE* file) { return std::ferror(file) && errno != 0 ? errno : EIO; }
 }  // namespace
 
 bool makeWayForCapture(off_t keep, CaptureLeftover& leftover) {
@@ -41,7 +46,7 @@ bool makeWayForCapture(off_t keep, CaptureLeftover& leftover) {
   // Cut through the file that was checked, never through a name that
   // somebody may have swapped meanwhile; where it cannot be cut, it all
   // stays ahead of the run, as it did before.
-  FILE* own = openCapture(O_WRONLY, "a", status);
+  FILE* own = openCapture(O_WRONLY, "a", status).file;
   if (own && ftruncate(fileno(own), keep) == 0) leftover = {keep, true};
   if (own) std::fclose(own);
   return true;
@@ -51,20 +56,17 @@ bool makeWayForCapture(off_t keep, CaptureLeftover& leftover) {
 // opening needs anyway: whatever else changed the file meanwhile counts too.
 CaptureAppend appendToCapture(const eString& text, off_t limit) {
   struct stat status;
-  FILE* capture = openCapture(O_WRONLY | O_APPEND | O_CREAT, "a", status);
-  if (!capture) return {false, errno};
+  OpenedFile opened = openCapture(O_WRONLY | O_APPEND | O_CREAT, "a", status);
+  if (!opened.file) return {false, opened.error.value()};
   off_t room = limit > status.st_size ? limit - status.st_size : 0;
   size_t length = std::strlen(text.c_str());
   size_t kept = off_t(length) <= room ? length : size_t(room);
-  // A short write without a reason of its own, which a regular file does
-  // not give, still ends the capture.
-  errno = EIO;
-  int error = std::fwrite(text.data(), 1, kept, capture) == kept ? 0 : errno;
-  if (std::fclose(capture) != 0 && !error) error = errno;
+  int error = std::fwrite(text.data(), 1, kept, opened.file) == kept ? 0 : failedWrite(opened.file);
+  if (std::fclose(opened.file) != 0 && !error) error = lastSystemError().value();
   return {kept == length, error};
 }
 
-FILE* openCaptureForReading() {
+OpenedFile openCaptureForReading() {
   struct stat status;
   return openCapture(O_RDONLY, "r", status);
 }

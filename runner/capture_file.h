@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/estring.h"
+#include "paths/regular_file.h"
 
 // The capture file lies in a world-writable folder under a fixed name, so
 // it is never opened through a symbolic link, created private, and used
@@ -32,6 +33,6 @@ struct CaptureAppend {
 // within `limit` bytes. A file at the path that is not the plug-in's own
 // (put there after the run began) is neither written nor read: EPERM.
 CaptureAppend appendToCapture(const eString& text, off_t limit);
-// Null with errno set when the file cannot be read.
-FILE* openCaptureForReading();
+// The capture file to read, or why it cannot be read.
+OpenedFile openCaptureForReading();
 void removeCapture();

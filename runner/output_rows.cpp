@@ -95,8 +95,8 @@ void readOutputRows(const RunCapture& capture, const OutputRow& row) {
     row(eString("... output not captured: cannot remove ") + paths::captureFile);
     return;
   }
-  FILE* file = openCaptureForReading();
-  int openError = errno;
+  OpenedFile opened = openCaptureForReading();
+  FILE* file = opened.file;
   eString last;
   // Where the run's header did not go in, nothing in the file is the run's.
   if (capture.ended() == RunCapture::End::failed && !capture.headerWritten())
@@ -104,7 +104,7 @@ void readOutputRows(const RunCapture& capture, const OutputRow& row) {
   else if (file)
     last = readCapture(file, capture, row);
   else
-    last = cutForError(openError);
+    last = cutForError(opened.error.value());
   if (file) {
     std::fclose(file);
     removeCapture();

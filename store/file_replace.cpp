@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "paths/system_call.h"
+
 namespace {
 // As many links as the kernel itself follows before it gives up.
 constexpr int maxLinks = 40;
@@ -75,7 +77,7 @@ ssize_t writeAll(void* cookie, const char* data, size_t size) {
   int fd = *static_cast<int*>(cookie);
   size_t done = 0;
   for (ssize_t count; done < size; done += size_t(count))
-    if ((count = write(fd, data + done, size - done)) <= 0) break;
+    if ((count = uninterrupted([&] { return write(fd, data + done, size - done); })) <= 0) break;
   return ssize_t(done);
 }
 
@@ -90,7 +92,7 @@ bool writeThrough(int fd, const std::function<bool(FILE*)>& write) {
 bool syncFolder(const eString& path) {
   int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool synced = fsync(fd) == 0;
+  bool synced = uninterrupted([fd] { return fsync(fd); }) == 0;
   return close(fd) == 0 && synced;
 }
 }  // namespace
@@ -103,11 +105,12 @@ Replaced replaceFile(const eString& path, const std::function<bool(FILE*)>& writ
 
   eString temporary = target + temporarySuffix;
   if (!clearLeftover(temporary, exists ? old.st_uid : geteuid())) return Replaced::notCreated;
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = uninterrupted(
+      [&] { return open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
   if (fd < 0) return Replaced::notCreated;
 
   bool written = (exists ? keepOwnerAndMode(fd, old) : fchmod(fd, 0644) == 0) && writeThrough(fd, write) &&
-                 fsync(fd) == 0;
+                 uninterrupted([fd] { return fsync(fd); }) == 0;
   written = close(fd) == 0 && written;
   if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
     unlink(temporary.c_str());

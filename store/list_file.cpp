@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "paths/regular_file.h"
@@ -10,9 +9,11 @@
 
 ListRead readListFile(const eString& path) {
   struct stat status;
-  FILE* in = openRegularFile(path, O_RDONLY, "r", status);
+  OpenedFile opened = openRegularFile(path, O_RDONLY, "r", status);
   // Where nothing lies, a save loses nothing.
-  if (!in) return unreadList(ReadEnd::notOpened, errno == ENOENT);
+  if (!opened.file)
+    return unreadList(ReadEnd::notOpened, opened.error == std::errc::no_such_file_or_directory);
+  FILE* in = opened.file;
   ListRead read = status.st_size > off_t(listFileLimit)
                       ? unreadList(ReadEnd::tooLarge, false)
                       : readList([in](char* buffer, size_t size) { return std::fread(buffer, 1, size, in); });
