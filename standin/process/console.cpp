@@ -112,8 +112,9 @@ void eConsoleAppContainer::Process::childChanged() {
   std::shared_ptr<bool> token = alive;
   // Only what the pipe holds now: a process left writing in the background
   // must not hold the end back.
+  // Where the pipe cannot tell, nothing more is read.
   int pending = 0;
-  if (out >= 0) ioctl(out, FIONREAD, &pending);
+  if (out >= 0 && ioctl(out, FIONREAD, &pending) != 0) pending = 0;
   while (pending > 0 && *token) {
     size_t n = readChunk();
     if (n == 0) break;

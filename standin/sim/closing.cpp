@@ -22,7 +22,8 @@ void endBySignal(int signal) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  // Raised again under a handler that stayed, it would come back here.
+  if (sigaction(signal, &action, nullptr) != 0) std::_Exit(128 + signal);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);

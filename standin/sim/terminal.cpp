@@ -5,9 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -30,6 +32,7 @@ struct Restore {
   char sequence[256] = {};  // what turns the terminal's modes back
   std::size_t length = 0;
   struct sigaction previous[std::size(fatalSignals)];
+  bool caught[std::size(fatalSignals)] = {};  // and `previous` is what to put back
 } restore;
 
 void restoreFromHandler(int signal) {
@@ -54,12 +57,12 @@ void catchFatalSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
-    sigaction(fatalSignals[i], &action, &restore.previous[i]);
+    restore.caught[i] = sigaction(fatalSignals[i], &action, &restore.previous[i]) == 0;
 }
 
 void releaseFatalSignals() {
   for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
-    sigaction(fatalSignals[i], &restore.previous[i], nullptr);
+    if (std::exchange(restore.caught[i], false)) sigaction(fatalSignals[i], &restore.previous[i], nullptr);
 }
 
 // A plug-in that calls exit() leaves through here.
@@ -114,13 +117,20 @@ std::unique_ptr<TerminalScreen> TerminalScreen::open(std::string& why) {
     return nullptr;
   }
   std::setlocale(LC_CTYPE, "");  // the terminal's character set, for accented letters
+  // The modes that the terminal gets back at the end, whatever the end.
   termios shell;
-  tcgetattr(STDOUT_FILENO, &shell);
+  if (tcgetattr(STDOUT_FILENO, &shell) != 0) {
+    why = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
+    return nullptr;
+  }
   struct sigaction kept[std::size(keptSignals)];
-  for (std::size_t i = 0; i < std::size(keptSignals); ++i) sigaction(keptSignals[i], nullptr, &kept[i]);
+  bool known[std::size(keptSignals)];
+  for (std::size_t i = 0; i < std::size(keptSignals); ++i)
+    known[i] = sigaction(keptSignals[i], nullptr, &kept[i]) == 0;
   std::fflush(stdout);
   SCREEN* curses = newterm(nullptr, stdout, stdin);
-  for (std::size_t i = 0; i < std::size(keptSignals); ++i) sigaction(keptSignals[i], &kept[i], nullptr);
+  for (std::size_t i = 0; i < std::size(keptSignals); ++i)
+    if (known[i]) sigaction(keptSignals[i], &kept[i], nullptr);
   if (!curses) {
     why = "the terminal type is unknown";
     return nullptr;

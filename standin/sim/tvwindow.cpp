@@ -87,16 +87,25 @@ std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
     SDL_Quit();
     return nullptr;
   }
-  return std::unique_ptr<TvWindow>(new TvWindow(window, scale, ConnectionNumber(info.info.x11.display)));
-}
-
-TvWindow::TvWindow(SDL_Window* window, int scale, int fd) : window(window), scale(scale) {
-  const Canvas& canvas = tvScreen().canvas();
   // SDL only reads from it: the screen's pixels are the source of each blit.
-  source =
+  const Canvas& canvas = tvScreen().canvas();
+  SDL_Surface* source =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(canvas.data().data()), canvas.width(),
                                          canvas.height(), 32, canvas.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  if (!source || SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE) != 0) {
+    why = SDL_GetError();
+    SDL_FreeSurface(source);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::unique_ptr<TvWindow>(
+      new TvWindow(window, source, scale, ConnectionNumber(info.info.x11.display)));
+}
+
+TvWindow::TvWindow(SDL_Window* window, SDL_Surface* source, int scale, int fd)
+    : window(window), source(source), scale(scale) {
+  const Canvas& canvas = tvScreen().canvas();
   SDL_StartTextInput();  // letters come as text, which the key map sorts out
   tvScreen().onDrawn([this](const std::vector<eRect>& areas) { present(areas); });
   watch = standin::mainloop().watchFd(fd, POLLIN, [this](short revents) {

@@ -27,7 +27,7 @@ class TvWindow : public FrontEnd {
   void end() override;
 
  private:
-  TvWindow(SDL_Window* window, int scale, int fd);
+  TvWindow(SDL_Window* window, SDL_Surface* source, int scale, int fd);
   void pump();
   void pumpSoon();
   void handle(const SDL_Event& event);
