@@ -1,11 +1,7 @@
 #pragma once
 
-// System calls as the layers above make them.
+// System calls that a signal may interrupt.
 #include <cerrno>
-#include <system_error>
-
-// The error that the system call that just failed reported.
-inline std::error_code lastSystemError() { return {errno, std::generic_category()}; }
 
 // Makes `call` again for as long as a signal interrupts it (a negative
 // answer with EINTR): the GUI's signal handlers must not fail a save or a

@@ -9,7 +9,6 @@
 
 #include "paths/paths.h"
 #include "paths/regular_file.h"
-#include "paths/system_call.h"
 
 namespace {
 // Owned by this user, and nobody else may read or write it: as the
@@ -24,7 +23,7 @@ OpenedFile openCapture(int flags, const char* mode, struct stat& status) {
   OpenedFile opened = openRegularFile(paths::onDisk(paths::captureFile), flags | O_NOFOLLOW, mode, status);
   if (opened.file && !isOwnCapture(status)) {
     std::fclose(opened.file);
-    return {nullptr, std::make_error_code(std::errc::operation_not_permitted)};
+    return {nullptr, EPERM};
   }
   return opened;
 }
@@ -57,12 +56,12 @@ bool makeWayForCapture(off_t keep, CaptureLeftover& leftover) {
 CaptureAppend appendToCapture(const eString& text, off_t limit) {
   struct stat status;
   OpenedFile opened = openCapture(O_WRONLY | O_APPEND | O_CREAT, "a", status);
-  if (!opened.file) return {false, opened.error.value()};
+  if (!opened.file) return {false, opened.error};
   off_t room = limit > status.st_size ? limit - status.st_size : 0;
   size_t length = std::strlen(text.c_str());
   size_t kept = off_t(length) <= room ? length : size_t(room);
   int error = std::fwrite(text.data(), 1, kept, opened.file) == kept ? 0 : failedWrite(opened.file);
-  if (std::fclose(opened.file) != 0 && !error) error = lastSystemError().value();
+  if (std::fclose(opened.file) != 0 && !error) error = errno;
   return {kept == length, error};
 }
 

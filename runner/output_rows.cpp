@@ -104,7 +104,7 @@ void readOutputRows(const RunCapture& capture, const OutputRow& row) {
   else if (file)
     last = readCapture(file, capture, row);
   else
-    last = cutForError(opened.error.value());
+    last = cutForError(opened.error);
   if (file) {
     std::fclose(file);
     removeCapture();

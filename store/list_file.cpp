@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "paths/regular_file.h"
@@ -11,8 +12,7 @@ ListRead readListFile(const eString& path) {
   struct stat status;
   OpenedFile opened = openRegularFile(path, O_RDONLY, "r", status);
   // Where nothing lies, a save loses nothing.
-  if (!opened.file)
-    return unreadList(ReadEnd::notOpened, opened.error == std::errc::no_such_file_or_directory);
+  if (!opened.file) return unreadList(ReadEnd::notOpened, opened.error == ENOENT);
   FILE* in = opened.file;
   ListRead read = status.st_size > off_t(listFileLimit)
                       ? unreadList(ReadEnd::tooLarge, false)
