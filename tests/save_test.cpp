@@ -302,6 +302,26 @@ TEST_F(Save, BlueAfterRedAppends) {
                                          line("", "date", "false") + tail);
 }
 
+// A new entry that neither its save nor the reload after it could take in
+// (no list file, and none could be made) stays in the window's records
+// without a row, and the next save writes it before its own.
+TEST_F(Save, NewEntryThatNoFileTookIsWrittenByTheNextSave) {
+  typeInto(session, Session::commandField, "first");
+  session.then([] {
+    fs::permissions(Session::path(configFolder), fs::perms(0555));
+    setfsuid(65534);
+    standin::pressKey(standin::Key::blue);
+    setfsuid(getuid());
+    fs::permissions(Session::path(configFolder), fs::perms(0755));
+    EXPECT_EQ(Session::rows(), std::vector<std::string>{});
+  });
+  typeInto(session, Session::commandField, "second");
+  session.key(standin::Key::blue).key(standin::Key::exit);
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(session.messageTexts(), (std::vector<std::string>{unableToOpen, couldNotCreate, unableToOpen}));
+  EXPECT_EQ(Session::readListFile(), head + line("", "first", "false") + line("", "second", "false") + tail);
+}
+
 TEST_F(Save, GreenAfterDeletingTheLastEntryEditsTheHighlightedOne) {
   Session::writeListFile(threeEntries);
   session.keys({standin::Key::down, standin::Key::down, standin::Key::red, standin::Key::green}).then([] {
