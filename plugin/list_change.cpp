@@ -32,6 +32,8 @@ eString readMessage(const ListRead& read) {
 
 eString saveMessage(Replaced outcome) {
   switch (outcome) {
+    case Replaced::busy:
+      return eString("sorry, another save is in progress\n") + paths::listFile;
     case Replaced::notCreated:
       return eString("sorry, couldn't create\n") + paths::listFile;
     case Replaced::notWritten:

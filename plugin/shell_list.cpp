@@ -43,10 +43,16 @@ int shell::save_xml() {
 
   ENT1 form{inp_description->getText(), inp_command->getText(), chk_message->isChecked() ? "true" : "false"};
   std::vector<ENT1> records = recordsToSave(entries, edit_mode, sel_index, form);
-  // A new entry joins the records before the write: when neither the write
-  // nor the reload gets through, the next save still carries it.
+  Replaced saved = writeListFile(paths::onDisk(paths::listFile), records);
+  if (saved == Replaced::busy) {
+    // Nothing changed, and the form stays for the user to save it again.
+    errormsg(saveMessage(saved));
+    return 0;
+  }
+  // A new entry joins the records: when neither the write nor the reload
+  // gets through, the next save still carries it.
   if (edit_mode == MODE_NEW) entries.push_back(form);
-  eString failure = saveMessage(writeListFile(paths::onDisk(paths::listFile), records));
+  eString failure = saveMessage(saved);
   if (!failure.empty()) errormsg(failure);
 
   inp_command->setText("");

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "paths/system_call.h"
+#include "store/temporary_claim.h"
 
 namespace {
 // As many links as the kernel itself follows before it gives up.
@@ -15,7 +16,7 @@ constexpr int maxLinks = 40;
 
 // The one name under which a save writes before its rename, so that saves
 // cut short (a power cut, a killed GUI) leave one file at most, which the
-// next save clears away.
+// next save clears away; its lock keeps saves from meeting there.
 constexpr char temporarySuffix[] = ".saving";
 
 eString folderOf(const eString& path) {
@@ -41,24 +42,15 @@ bool followLinks(eString& path) {
 }
 
 // The file may be replaced only where the user could have written it in
-// place: a plain file that this user may write, or none yet. `old` then
-// describes it, and `exists` tells which.
+// place: a plain file that this user may write, or none yet. A file
+// without any write permission bit was kept on purpose, also from root,
+// whom the permissions would let write it. `old` then describes it, and
+// `exists` tells which.
 bool mayReplace(const eString& target, struct stat& old, bool& exists) {
   exists = stat(target.c_str(), &old) == 0;
   if (!exists) return errno == ENOENT;
-  return S_ISREG(old.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-// Removes what an earlier save left at the temporary name, and nothing
-// that this plug-in did not make there: only a plain file with no other
-// name, owned by this user or by the list file's owner, to whom a save
-// hands its file. False where something else is in the way.
-bool clearLeftover(const eString& temporary, uid_t listOwner) {
-  struct stat status;
-  if (lstat(temporary.c_str(), &status) != 0) return errno == ENOENT;
-  bool ours = S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-              (status.st_uid == geteuid() || status.st_uid == listOwner);
-  return ours && unlink(temporary.c_str()) == 0;
+  return S_ISREG(old.st_mode) && (old.st_mode & 0222) != 0 &&
+         faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // As writing in place would: the old file's owner and group where this
@@ -104,17 +96,19 @@ Replaced replaceFile(const eString& path, const std::function<bool(FILE*)>& writ
   if (!followLinks(target) || !mayReplace(target, old, exists)) return Replaced::notCreated;
 
   eString temporary = target + temporarySuffix;
-  if (!clearLeftover(temporary, exists ? old.st_uid : geteuid())) return Replaced::notCreated;
-  int fd = uninterrupted(
-      [&] { return open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
-  if (fd < 0) return Replaced::notCreated;
+  int fd;
+  Claim claim = claimTemporary(temporary, exists ? old.st_uid : geteuid(), fd);
+  if (claim != Claim::taken) return claim == Claim::busy ? Replaced::busy : Replaced::notCreated;
 
   bool written = (exists ? keepOwnerAndMode(fd, old) : fchmod(fd, 0644) == 0) && writeThrough(fd, write) &&
                  uninterrupted([fd] { return fsync(fd); }) == 0;
-  written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return Replaced::notWritten;
-  }
-  return syncFolder(target) ? Replaced::done : Replaced::notWritten;
+  // No other save moves or removes the file at the name while this one
+  // holds its lock; but a rename goes by name, so the name is checked.
+  bool placed = written && namesFile(temporary, fd) && rename(temporary.c_str(), target.c_str()) == 0;
+  if (!placed && namesFile(temporary, fd)) unlink(temporary.c_str());
+  bool synced = placed && syncFolder(target);
+  // Closing lets go of the lock, once the rename is on disk.
+  bool closed = close(fd) == 0;
+  if (!placed) return Replaced::notWritten;
+  return synced && closed ? Replaced::done : Replaced::notWritten;
 }

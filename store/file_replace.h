@@ -5,7 +5,12 @@
 
 #include "host/estring.h"
 
-enum class Replaced { done, notCreated, notWritten };
+enum class Replaced {
+  done,
+  busy,  // another save was under way: nothing was touched
+  notCreated,
+  notWritten,
+};
 
 // Writes a file anew beside the old one and renames it over it only once
 // the new one is complete and on disk, so that any failure leaves the old
@@ -14,7 +19,9 @@ enum class Replaced { done, notCreated, notWritten };
 // `write` reports whether all its output went out. A symbolic link keeps
 // pointing where it did: its target is what gets replaced. Only a file
 // that the user could have written in place is replaced (else
-// `notCreated`), and the new one keeps its owner, group and mode wherever
-// the user may set them. Saves cut short leave one temporary file at most,
-// beside the file, which the next save removes.
+// `notCreated`; so is a file without any write permission bit), and the
+// new one keeps its owner, group and mode wherever the user may set them.
+// One save at a time: the next one meanwhile is refused as `busy`. Saves
+// cut short leave one temporary file at most, beside the file, which the
+// next save removes.
 Replaced replaceFile(const eString& path, const std::function<bool(FILE*)>& write);

@@ -32,8 +32,9 @@ PluginDriver::Options testOptions() {
 }
 }  // namespace
 
-PluginSession::PluginSession(Report report)
+PluginSession::PluginSession(Report report, Root root)
     : report(report), steps(report), driver(&steps, testOptions(), report) {
+  if (root == Root::shared) return;
   fs::remove_all(DORVANE_TEST_ROOT);
   fs::create_directories(path("/var/tuxbox/config"));
   fs::create_directories(path("/tmp"));

@@ -4,8 +4,9 @@
 // would, for the tests and the benchmarks: a script of steps runs whenever
 // the event loop is idle, message boxes are recorded and confirmed, and
 // time is a test clock that moves only when a step says so. What goes wrong
-// on the driver's side goes to the session's report function. Every
-// session starts from an empty root folder.
+// on the driver's side goes to the session's report function. A session
+// starts from an empty root folder, unless it shares the root with sessions
+// of other processes.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +20,8 @@
 
 class PluginSession {
  public:
-  explicit PluginSession(Report report);
+  enum class Root { emptied, shared };
+  explicit PluginSession(Report report, Root root = Root::emptied);
   PluginSession(const PluginSession&) = delete;
   PluginSession& operator=(const PluginSession&) = delete;
 

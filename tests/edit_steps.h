@@ -21,6 +21,11 @@ using list_file::tail;
 const std::string threeEntries = head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") +
                                  line("Three", "echo 3", "true") + tail;
 
+// A list file with one more entry at its end.
+inline std::string appended(const std::string& file, const std::string& entry) {
+  return file.substr(0, file.size() - tail.size()) + entry + tail;
+}
+
 // Types into a field of the form as a user does: OK, the text, OK. The
 // focus goes there first, as the up and down keys would take it.
 inline void typeInto(Session& session, eTextInputField* (*field)(), const std::string& text) {

@@ -19,10 +19,16 @@ struct {
   char folder[PATH_MAX];
   size_t folderLength;
   int callsLeft;
+  char only[32];
   file_faults::Fault fault;
   const char* struck;
   bool opened[1024];  // descriptors of files under the folder, opened while armed
 } state;
+
+// Where a pausing process says that it waits, and hears that it may go on.
+struct {
+  int tell, resume;
+} pausing;
 
 template <class Function>
 Function* real(const char* name) {
@@ -45,10 +51,19 @@ void noteOpened(bool concerned, int fd) {
 // Whether this call is the one to fail; a call that ends the process does
 // not come back.
 bool strikes(const char* name, bool concerned) {
-  if (!state.armed || !concerned || --state.callsLeft > 0) return false;
+  if (!state.armed || !concerned || (state.only[0] && std::strcmp(name, state.only) != 0) ||
+      --state.callsLeft > 0)
+    return false;
   state.armed = false;
   state.struck = name;
   if (state.fault == file_faults::Fault::endProcess) _exit(file_faults::endedStatus);
+  if (state.fault == file_faults::Fault::pause) {
+    char byte = 0;
+    static auto* realWrite = real<ssize_t(int, const void*, size_t)>("write");
+    if (realWrite(pausing.tell, &byte, 1) != 1 || read(pausing.resume, &byte, 1) != 1)
+      _exit(file_faults::endedStatus);
+    return false;
+  }
   errno = EIO;
   return true;
 }
@@ -57,9 +72,10 @@ bool strikes(const char* name, bool concerned) {
 
 namespace file_faults {
 
-void arm(const std::string& folder, int nth, Fault fault) {
+void arm(const std::string& folder, int nth, Fault fault, const std::string& only) {
   state = {};
   std::strncpy(state.folder, folder.c_str(), sizeof state.folder - 1);
+  std::strncpy(state.only, only.c_str(), sizeof state.only - 1);
   state.folderLength = std::strlen(state.folder);
   state.callsLeft = nth;
   state.fault = fault;
@@ -71,6 +87,8 @@ std::string disarm() {
   state = {};
   return struck;
 }
+
+void pauseThrough(int tell, int resume) { pausing = {tell, resume}; }
 
 }  // namespace file_faults
 
@@ -102,6 +120,7 @@ FAULT_AT(int, fsync, (int fd), (fd), known(fd))
 FAULT_AT(int, fdatasync, (int fd), (fd), known(fd))
 FAULT_AT(int, fchmod, (int fd, mode_t mode), (fd, mode), known(fd))
 FAULT_AT(int, fchown, (int fd, uid_t owner, gid_t group), (fd, owner, group), known(fd))
+FAULT_AT(int, flock, (int fd, int operation), (fd, operation), known(fd))
 FAULT_AT(int, ftruncate, (int fd, off_t length), (fd, length), known(fd))
 
 namespace {

@@ -4,18 +4,23 @@
 // this in: it stands in for them (open, write, fsync, rename, unlink and
 // the like), and while armed it counts the calls that concern the files
 // under one folder, and makes the Nth fail with EIO or end the process
-// there. What the C library does inside itself (stdio's own reads and
-// closes) is not seen.
+// there, or holds the process there until another one lets it go on. What
+// the C library does inside itself (stdio's own reads and closes) is not
+// seen.
 #include <string>
 
 namespace file_faults {
 
-enum class Fault { fail, endProcess };
+// `pause`: before making the call, the process writes one byte to the
+// descriptor given to pauseThrough() and waits for one from the other.
+enum class Fault { fail, endProcess, pause };
 
 // The exit status of a process that a fault ended.
 constexpr int endedStatus = 86;
 
-void arm(const std::string& folder, int nth, Fault fault);
+// Counts only the calls of the function `only` where it is not empty.
+void arm(const std::string& folder, int nth, Fault fault, const std::string& only = "");
+void pauseThrough(int tell, int resume);
 // Disarms; returns the name of the function that the fault struck, or the
 // empty text where fewer calls came.
 std::string disarm();

@@ -15,7 +15,8 @@ inline void PrintTo(const eString& bytes, std::ostream* out) { *out << standin::
 
 class Session : public PluginSession {
  public:
-  Session() : PluginSession([](const std::string& problem) { ADD_FAILURE() << problem; }) {}
+  explicit Session(Root root = Root::emptied)
+      : PluginSession([](const std::string& problem) { ADD_FAILURE() << problem; }, root) {}
 };
 
 // A table of cases, each run in a session of its own; the cases derive

@@ -6,7 +6,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <functional>
 #include <set>
 
+#include "tests/child_process.h"
 #include "tests/edit_steps.h"
 #include "tests/file_faults.h"
 
@@ -25,11 +25,6 @@ using namespace messages;
 namespace {
 const std::string temporaryFile = "/var/tuxbox/config/dorvane.xml.saving";
 
-// A list file with one more entry at its end.
-std::string appended(const std::string& file, const std::string& entry) {
-  return file.substr(0, file.size() - tail.size()) + entry + tail;
-}
-
 const std::string withDate = appended(threeEntries, line("", "date", "false"));
 
 // The system's "daemon" user and group, and the unprivileged "nobody".
@@ -39,23 +34,6 @@ constexpr uid_t nobody = 65534;
 // Exit statuses of a child that could not become the user it was to be.
 constexpr int userRefused = 77;
 constexpr int rootOutOfReach = 78;
-
-// Runs `body` in a child process; returns its exit status, or 128 and the
-// signal that ended it. A failure in the child makes its status 1.
-int inChild(const std::function<void()>& body) {
-  const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
-  int reportedBefore = result.total_part_count();
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    body();
-    std::fflush(nullptr);
-    _exit(result.total_part_count() > reportedBefore ? 1 : 0);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 struct stat statusOf(const std::string& fixed) {
   struct stat status {};
@@ -90,19 +68,28 @@ struct Ownership : NamedCase {
   gid_t groupAfter;  // the mode stays in every case
 };
 
+const std::vector<std::string> refused = {couldNotCreate};
+
 const Ownership ownerships[] = {
     {{"RootKeepsOwnerGroupAndMode"}, 0, {}, daemonId, daemonId, 0640, {}, daemonId, daemonId},
+    // A file without any write bit was kept on purpose: root, whom the
+    // permissions would let write it, keeps it too. One write bit is enough.
+    {{"RootKeepsAFileWithoutWriteBits"}, 0, {}, daemonId, daemonId, 0444, refused, daemonId, daemonId},
+    {{"RootKeepsItsOwnReadOnlyFile"}, 0, {}, 0, 0, 0400, refused, 0, 0},
+    {{"RootReplacesAFileWithAGroupWriteBit"}, 0, {}, daemonId, daemonId, 0464, {}, daemonId, daemonId},
     {{"ReadOnlyFileOfAnotherUserIsRefused"},
      nobody,
      {},
      daemonId,
      daemonId,
      0444,
-     {couldNotCreate},
+     refused,
      daemonId,
      daemonId},
     // The user may not give the file away, but may keep its group.
     {{"GroupMemberKeepsTheGroup"}, nobody, {daemonId}, daemonId, daemonId, 0664, {}, nobody, daemonId},
+    // Neither owner nor group can be kept: the file becomes the user's own.
+    {{"UserOutsideTheGroupGetsTheFile"}, nobody, {}, daemonId, daemonId, 0666, {}, nobody, nobody},
 };
 
 int becomeUser(const Ownership& c) {
