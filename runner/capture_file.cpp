@@ -11,10 +11,13 @@
 #include "paths/regular_file.h"
 
 namespace {
-// Owned by this user, and nobody else may read or write it: as the
-// plug-in creates it.
+// Owned by this user, nobody else may read or write it, and it has no
+// other name: as the plug-in creates it. A second name of a file elsewhere
+// (anybody may make one where the kernel lets them link to a file they
+// cannot read) would have the run cut, fill and show that file.
 bool isOwnCapture(const struct stat& status) {
-  return S_ISREG(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+  return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid() &&
+         (status.st_mode & 077) == 0;
 }
 
 // What else lies there now (planted after the run began) is neither

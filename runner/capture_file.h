@@ -9,7 +9,8 @@
 
 // The capture file lies in a world-writable folder under a fixed name, so
 // it is never opened through a symbolic link, created private, and used
-// only when it is a regular file that is still private to this user.
+// only when it is a regular file that is still private to this user and
+// has no other name.
 
 // What a run finds at the capture path of the plug-in's own earlier runs.
 struct CaptureLeftover {

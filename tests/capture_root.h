@@ -68,12 +68,15 @@ inline RunCapture capturedRun(bool showsOutput, rlim_t limit, const std::vector<
   return capture;
 }
 
-// A table's case on an empty root with its /tmp.
-template <class Case>
-class CaptureRootCase : public ::testing::TestWithParam<Case> {
+// An empty root with its /tmp.
+class CaptureRoot : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::remove_all(paths::onDisk(""));
     fs::create_directories(paths::onDisk("/tmp"));
   }
 };
+
+// A table's case on an empty root with its /tmp.
+template <class Case>
+class CaptureRootCase : public CaptureRoot, public ::testing::WithParamInterface<Case> {};

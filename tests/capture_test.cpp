@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/capture_file.h"
 #include "runner/run_capture.h"
 #include "testkit/messages.h"
 #include "testkit/named_case.h"
@@ -140,3 +141,55 @@ TEST_P(RunCaptureAlone, FileAndOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunCaptureAlone, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// A second name of a file outside the capture folder, at the capture path
+// as a run starts or made during it: that file is neither cut, nor
+// written, nor read for the window.
+namespace {
+const std::string elsewhere = paths::onDisk("/var/kept");
+const std::string keptBytes(200000, 'k');
+
+void linkElsewhereAtCapture() {
+  fs::create_directories(paths::onDisk("/var"));
+  std::ofstream(elsewhere, std::ios::binary) << keptBytes;
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0600), 0);
+  fs::remove(capturePath);
+  fs::create_hard_link(elsewhere, capturePath);
+}
+
+void expectKeptElsewhere() {
+  std::ifstream in(elsewhere, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_TRUE(bytes.str() == keptBytes) << bytes.str().size() << " bytes";
+}
+
+using CaptureLink = CaptureRoot;
+}  // namespace
+
+TEST_F(CaptureLink, AtTheStartTheNameGoesAndTheRunCapturesAnew) {
+  linkElsewhereAtCapture();
+  RunCapture capture;
+  capture.start("cmd", true);
+  capture.append(capture.header());
+  capture.append("out\n");
+  EXPECT_EQ(capture.ended(), End::open);
+  EXPECT_EQ(capture.leftover(), 0);
+  EXPECT_EQ(captureFile(), std::optional<std::string>("command: cmd\n\nout\n"));
+  expectKeptElsewhere();
+  EXPECT_EQ(fs::hard_link_count(elsewhere), 1u);
+}
+
+TEST_F(CaptureLink, DuringTheRunItIsNeitherWrittenNorRead) {
+  RunCapture capture;
+  capture.start("cmd", true);
+  capture.append(capture.header());
+  linkElsewhereAtCapture();
+  capture.append("out\n");
+  EXPECT_EQ(capture.ended(), End::failed);
+  EXPECT_EQ(capture.error(), EPERM);
+  OpenedFile reading = openCaptureForReading();
+  EXPECT_EQ(reading.file, nullptr);
+  EXPECT_EQ(reading.error, EPERM);
+  expectKeptElsewhere();
+}

@@ -343,6 +343,8 @@ class AsUser {
 const std::string plantedCommand = "echo out";
 const std::vector<std::string> ownOutput = {header(plantedCommand), "\n", "out\n"};
 const std::vector<std::string> notCaptured = {"... output not captured: cannot remove /tmp/.dorvane"};
+const std::string keptElsewhere = "/var/tuxbox/kept";
+const std::string keptBytes(200000, 'k');
 
 const Planted plantedCases[] = {
     {{"OwnLeftoverHeadsTheOutput"},
@@ -357,6 +359,18 @@ const Planted plantedCases[] = {
      [] {
        Session::writeFile("/tmp/target", "planted\n");
        fs::create_symlink(Session::path("/tmp/target"), Session::path(Session::captureFile));
+     },
+     false,
+     0,
+     ownOutput,
+     false},
+    // A second name of a file outside /tmp: that file is neither cut nor
+    // filled nor shown.
+    {{"ASecondNameOfAFileElsewhereIsRemoved"},
+     [] {
+       Session::writeFile(keptElsewhere, keptBytes);
+       ASSERT_EQ(chmod(Session::path(keptElsewhere).c_str(), 0600), 0);
+       fs::create_hard_link(Session::path(keptElsewhere), Session::path(Session::captureFile));
      },
      false,
      0,
@@ -411,6 +425,9 @@ TEST_P(RunAfterPlanted, WindowRowsAndWhatLiesAtThePath) {
   EXPECT_EQ(whatLiesAt(Session::captureFile), c.plantStays ? planted : "nothing");
   if (Session::exists("/tmp/target")) {
     EXPECT_EQ(Session::readFile("/tmp/target"), "planted\n");
+  }
+  if (Session::exists(keptElsewhere)) {
+    EXPECT_TRUE(Session::readFile(keptElsewhere) == keptBytes) << "the file elsewhere changed";
   }
 }
 
