@@ -97,6 +97,32 @@ class SdlWindow : public ::testing::Test {
     ASSERT_TRUE(shows(information));
   }
 
+  // Up to the command field, OK and "ls -l", until the window shows it.
+  void startEditing() {
+    Frame editing = renderedAfter(
+        threeEntries,
+        [](Session& s) {
+          s.keys({standin::Key::up, standin::Key::up, standin::Key::up, standin::Key::ok}).type("ls -l");
+        },
+        {standin::Key::ok, standin::Key::exit});
+    ASSERT_NO_FATAL_FAILURE(start(threeEntries));
+    for (const char* key : {"Up", "Up", "Up", "Return"}) display->press(key);
+    display->type("ls -l");
+    ASSERT_TRUE(shows(editing));
+  }
+
+  // Kills the X server: every window closes as with Exit, plugin_exec
+  // returns 0, the simulator ends with 3, and the list file stays.
+  void loseDisplay() {
+    std::string listBefore = Session::readListFile();
+    display->killServer();
+    int status = sim->finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status << "\n" << sim->screen().text();
+    // What it wrote before it ended may not have been read yet.
+    EXPECT_TRUE(sim->waitForText("plugin_exec returned 0")) << sim->screen().text();
+    EXPECT_EQ(Session::readListFile(), listBefore);
+  }
+
   void expectExitWithZero() {
     int status = sim->finish();
     EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim->screen().text();
@@ -118,16 +144,7 @@ TEST_F(SdlWindow, DownMovesTheHighlightAsRendered) {
 }
 
 TEST_F(SdlWindow, AnEditInProgressShowsTheTypedText) {
-  Frame editing = renderedAfter(
-      threeEntries,
-      [](Session& s) {
-        s.keys({standin::Key::up, standin::Key::up, standin::Key::up, standin::Key::ok}).type("ls -l");
-      },
-      {standin::Key::ok, standin::Key::exit});
-  ASSERT_NO_FATAL_FAILURE(start(threeEntries));
-  for (const char* key : {"Up", "Up", "Up", "Return"}) display->press(key);
-  display->type("ls -l");
-  EXPECT_TRUE(shows(editing));
+  ASSERT_NO_FATAL_FAILURE(startEditing());
   display->press("Return");
   display->press("Escape");
   expectExitWithZero();
@@ -150,5 +167,29 @@ TEST_F(SdlWindow, ClosingTheWindowClosesEveryWindowAndExitsWithZero) {
   EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim->screen().text();
   EXPECT_TRUE(sim->screen().contains("plugin_exec returned 0")) << sim->screen().text();
   EXPECT_TRUE(display->waitFor([&] { return display->find(title) == 0; })) << "the window stays";
+}
+
+// When the display goes away, whatever the user was doing, the simulator
+// ends as when the window closes, but with a status of its own.
+TEST_F(SdlWindow, LosingTheDisplayWithTheMainWindowShown) {
+  ASSERT_NO_FATAL_FAILURE(start(threeEntries));
+  loseDisplay();
+}
+
+TEST_F(SdlWindow, LosingTheDisplayDuringAnEdit) {
+  ASSERT_NO_FATAL_FAILURE(startEditing());
+  loseDisplay();
+}
+
+// The running command ends with the plug-in's windows.
+TEST_F(SdlWindow, LosingTheDisplayDuringARun) {
+  const std::string pidFile = Session::path("/tmp/run.pid");
+  ASSERT_NO_FATAL_FAILURE(
+      start(list_file::file(list_file::line("sleeps", "echo $$ > " + pidFile + "; exec sleep 30", "true"))));
+  display->press("Return");
+  ASSERT_TRUE(sim->waitFor([] { return !Session::readFile("/tmp/run.pid").empty(); }));
+  pid_t run = std::stoi(Session::readFile("/tmp/run.pid"));
+  loseDisplay();
+  EXPECT_FALSE(groupExists(run));
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr auto startLimit = std::chrono::seconds(10);
@@ -107,8 +108,15 @@ XDisplay::XDisplay(pid_t server, std::string name, _XDisplay* connection)
     : server(server), displayName(std::move(name)), connection(connection) {}
 
 XDisplay::~XDisplay() {
-  XCloseDisplay(connection);
-  endServer(server);
+  if (connection) XCloseDisplay(connection);
+  if (server > 0) endServer(server);
+}
+
+void XDisplay::killServer() {
+  // Xlib would end this process on the lost connection.
+  XCloseDisplay(std::exchange(connection, nullptr));
+  kill(server, SIGKILL);
+  waitpid(std::exchange(server, -1), nullptr, 0);
 }
 
 XDisplay::WindowId XDisplay::find(const std::string& title) {

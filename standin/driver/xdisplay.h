@@ -44,6 +44,9 @@ class XDisplay {
   void type(const std::string& text);
   // What a window manager sends when the user closes the window.
   void requestClose(WindowId window);
+  // Kills the server, as when it crashes: its clients lose their display.
+  // Nothing else can be done with the object then.
+  void killServer();
   // Looks at `condition` now and after each change the server reports,
   // until it holds; false when `limit` passes first.
   bool waitFor(const std::function<bool()>& condition,

@@ -23,3 +23,8 @@ void FrontEnd::userEnded() {
   if (userEnd) std::exchange(userEnd, nullptr)();
   closeEveryWindow();
 }
+
+void FrontEnd::loseDisplay() {
+  lost = true;
+  userEnded();
+}

@@ -33,18 +33,23 @@ class FrontEnd {
   // the window, the terminal goes away), before the plug-in's windows are
   // closed as with Exit.
   void onUserEnd(std::function<void()> hook) { userEnd = std::move(hook); }
+  // Whether the session ended because the window's display went away.
+  bool displayLost() const { return lost; }
 
  protected:
   FrontEnd();  // listens for changes of the screen, and draws it a first time
   void drawSoon();
   // The user ended the session: every window of the plug-in closes as with Exit.
   void userEnded();
+  // The window's display went away: the same end as userEnded().
+  void loseDisplay();
 
  private:
   int listening;
   standin::LoopHandle drawing;  // posted work
   std::unique_ptr<ScriptInput> steps;
   std::function<void()> userEnd;
+  bool lost = false;
 };
 
 // The front ends with a screen of their own; null where they cannot open,

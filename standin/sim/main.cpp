@@ -18,6 +18,8 @@
 #include "standin/skin/skin.h"
 
 namespace {
+constexpr int displayLostStatus = 3;
+
 const char usage[] =
     "usage: dorvane-sim [--plugin FILE] [--skin FILE] [--script FILE] [--no-window | --terminal]\n"
     "                   [--screenshot FILE] [--help]\n"
@@ -47,7 +49,10 @@ const char usage[] =
     "LC_ALL, LC_MESSAGES or LANG name, as for any translated program:\n"
     "LANGUAGE=de for German, LANGUAGE=fr for French.\n"
     "The simulator ends when the plug-in returns; the end of the input, or a first\n"
-    "SIGINT (Ctrl-C), SIGTERM or SIGHUP, closes the plug-in's windows as with Exit.\n";
+    "SIGINT (Ctrl-C), SIGTERM or SIGHUP, closes the plug-in's windows as with Exit,\n"
+    "and so does the loss of the window's display.\n"
+    "Exit status: the result of plugin_exec; 2 when the simulator could not run\n"
+    "the plug-in or its script; 3 when the window's display went away.\n";
 
 struct Options {
   const char* plugin = DORVANE_SIM_PLUGIN;
@@ -130,11 +135,13 @@ int main(int argc, char** argv) {
   SimSession session;
   std::unique_ptr<FrontEnd> front = pickFrontEnd(options, input);
   int result = session.run(*front, entry, options.screenshot, error);
+  bool displayLost = front->displayLost();
   front.reset();
   bool failed = !error.empty();
   if (failed) std::fprintf(stderr, "dorvane-sim: %s\n", error.c_str());
   std::printf("plugin_exec returned %d\n", result);
   std::fflush(stdout);
   if (session.endingSignal()) endBySignal(session.endingSignal());
-  return failed ? 2 : result;
+  if (failed) return 2;
+  return displayLost ? displayLostStatus : result;
 }

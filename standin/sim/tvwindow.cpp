@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -99,23 +100,17 @@ std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
     SDL_Quit();
     return nullptr;
   }
-  return std::unique_ptr<TvWindow>(
-      new TvWindow(window, source, scale, ConnectionNumber(info.info.x11.display)));
+  return std::unique_ptr<TvWindow>(new TvWindow(window, source, scale, info.info.x11.display));
 }
 
-TvWindow::TvWindow(SDL_Window* window, SDL_Surface* source, int scale, int fd)
-    : window(window), source(source), scale(scale) {
+TvWindow::TvWindow(SDL_Window* window, SDL_Surface* source, int scale, _XDisplay* display)
+    : window(window), source(source), scale(scale), connection(display) {
   const Canvas& canvas = tvScreen().canvas();
-  SDL_StartTextInput();  // letters come as text, which the key map sorts out
+  // Letters come as text, which the key map sorts out.
+  connection.call([] { SDL_StartTextInput(); });
   tvScreen().onDrawn([this](const std::vector<eRect>& areas) { present(areas); });
-  watch = standin::mainloop().watchFd(fd, POLLIN, [this](short revents) {
-    if (revents & (POLLHUP | POLLERR)) {
-      watch.reset();  // the display went away: the window with it
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      handle(quit);
-      return;
-    }
+  watch = standin::mainloop().watchFd(connection.fd(), POLLIN, [this](short revents) {
+    if (revents & (POLLHUP | POLLERR)) connection.hungUp();
     pump();
   });
   present({canvas.bounds()});
@@ -124,7 +119,7 @@ TvWindow::TvWindow(SDL_Window* window, SDL_Surface* source, int scale, int fd)
 TvWindow::~TvWindow() { end(); }
 
 void TvWindow::draw() {
-  if (window) tvScreen().update();
+  if (window && !connection.lost()) tvScreen().update();
 }
 
 void TvWindow::end() {
@@ -133,17 +128,32 @@ void TvWindow::end() {
   pumping.reset();
   tvScreen().onDrawn(nullptr);
   SDL_FreeSurface(source);
-  SDL_DestroyWindow(std::exchange(window, nullptr));
-  SDL_Quit();
+  // Without its display there is nothing left to give back.
+  connection.call([shown = std::exchange(window, nullptr)] {
+    SDL_DestroyWindow(shown);
+    SDL_Quit();
+  });
+}
+
+void TvWindow::endWithDisplay() {
+  if (displayLost()) return;
+  watch.reset();
+  pumping.reset();
+  loseDisplay();
 }
 
 void TvWindow::pump() {
   // Pumped on every round: SDL_PollEvent reads the X connection only once
   // per pass over its queue, and drawing meanwhile may have taken a key off
   // the connection, where poll no longer sees it and it would wait there.
-  SDL_PumpEvents();
   SDL_Event event;
-  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return;
+  int events = 0;
+  if (!connection.call([&] {
+        SDL_PumpEvents();
+        events = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+      }))
+    return endWithDisplay();
+  if (events <= 0) return;
   // One event a round, the rest on the next: a key may open a nested modal
   // loop, which has to see them too.
   pumpSoon();
@@ -174,16 +184,18 @@ void TvWindow::handle(const SDL_Event& event) {
 }
 
 void TvWindow::present(const std::vector<eRect>& areas) {
-  SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (!target) return;
-  std::vector<SDL_Rect> shown;
+  std::vector<SDL_Rect> from, to;
   for (const eRect& area : areas) {
-    SDL_Rect from{area.left(), area.top(), area.width(), area.height()};
-    SDL_Rect to{from.x * scale, from.y * scale, from.w * scale, from.h * scale};
-    SDL_BlitScaled(source, &from, target, &to);
-    shown.push_back(to);
+    from.push_back({area.left(), area.top(), area.width(), area.height()});
+    to.push_back({area.left() * scale, area.top() * scale, area.width() * scale, area.height() * scale});
   }
-  SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
+  if (!connection.call([&] {
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!target) return;
+        for (std::size_t i = 0; i < from.size(); ++i) SDL_BlitScaled(source, &from[i], target, &to[i]);
+        SDL_UpdateWindowSurfaceRects(window, to.data(), int(to.size()));
+      }))
+    return endWithDisplay();
   // Talking to the X server may have queued events where poll cannot see them.
   pumpSoon();
 }
