@@ -51,8 +51,8 @@ const char usage[] =
     "The simulator ends when the plug-in returns; the end of the input, or a first\n"
     "SIGINT (Ctrl-C), SIGTERM or SIGHUP, closes the plug-in's windows as with Exit,\n"
     "and so does the loss of the window's display.\n"
-    "Exit status: the result of plugin_exec; 2 when the simulator could not run\n"
-    "the plug-in or its script; 3 when the window's display went away.\n";
+    "Exit status: the result of plugin_exec; 2 when an option, the plug-in, the\n"
+    "skin, the script or a screenshot failed; 3 when the window's display went away.\n";
 
 struct Options {
   const char* plugin = DORVANE_SIM_PLUGIN;
