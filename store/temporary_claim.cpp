@@ -44,10 +44,12 @@ Claim removeLeftover(const eString& temporary, uid_t listOwner) {
   int fd = openExisting(temporary);
   if (fd < 0) return errno == ENOENT ? Claim::taken : Claim::blocked;
   struct stat opened;
+  Claim claim = Claim::blocked;
   // Another file at the name since it was looked at: a save is under way.
-  Claim claim = fstat(fd, &opened) == 0 && sameFile(opened, seen) && leftBySave(opened, listOwner)
-                    ? lockNow(fd)
-                    : Claim::busy;
+  if (fstat(fd, &opened) == 0)
+    claim = !sameFile(opened, seen)         ? Claim::busy
+            : leftBySave(opened, listOwner) ? lockNow(fd)
+                                            : Claim::blocked;
   // Its holder may have put it in place or removed it before letting go.
   struct stat now;
   if (claim == Claim::taken && lstat(temporary.c_str(), &now) != 0)
@@ -60,12 +62,18 @@ Claim removeLeftover(const eString& temporary, uid_t listOwner) {
   if (close(fd) != 0 && claim == Claim::taken) claim = Claim::blocked;
   return claim;
 }
+
+// `taken` where the name still names the file open at `fd`; `busy` where
+// another file or none lies there now.
+Claim stillNamed(const eString& temporary, int fd) {
+  struct stat named, opened;
+  if (fstat(fd, &opened) != 0) return Claim::blocked;
+  if (lstat(temporary.c_str(), &named) != 0) return errno == ENOENT ? Claim::busy : Claim::blocked;
+  return sameFile(named, opened) ? Claim::taken : Claim::busy;
+}
 }  // namespace
 
-bool namesFile(const eString& temporary, int fd) {
-  struct stat named, opened;
-  return lstat(temporary.c_str(), &named) == 0 && fstat(fd, &opened) == 0 && sameFile(named, opened);
-}
+bool namesFile(const eString& temporary, int fd) { return stillNamed(temporary, fd) == Claim::taken; }
 
 Claim claimTemporary(const eString& temporary, uid_t listOwner, int& fd) {
   // Once more only after a leftover went.
@@ -76,7 +84,7 @@ Claim claimTemporary(const eString& temporary, uid_t listOwner, int& fd) {
       // Until the lock comes, another save may take the new file for a
       // leftover and remove it; what it then leaves at the name is its own.
       Claim claim = lockNow(fd);
-      if (claim == Claim::taken && !namesFile(temporary, fd)) claim = Claim::busy;
+      if (claim == Claim::taken) claim = stillNamed(temporary, fd);
       if (claim != Claim::taken) close(std::exchange(fd, -1));
       return claim;
     }
