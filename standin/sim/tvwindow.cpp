@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
@@ -72,6 +73,10 @@ std::unique_ptr<TvWindow> TvWindow::open(std::string& why) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Ctrl-C and SIGTERM go to the simulator's own handling; SDL would only queue them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Writing to a server that went away fails instead of killing the
+  // simulator, so that the window ends as when reading finds it gone.
+  // Commands start with the default action again.
+  std::signal(SIGPIPE, SIG_IGN);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return nullptr;
