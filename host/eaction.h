@@ -14,16 +14,16 @@ class HOST_API eActionMap {
 // A user action that keys are mapped to; compared by identity.
 class HOST_API eAction {
  public:
-  explicit eAction(eActionMap& map) : map(&map) {}
+  explicit eAction(eActionMap& map);
   eAction(const eAction&) = delete;
   eAction& operator=(const eAction&) = delete;
+  ~eAction();
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  // What the host keeps of it is its own business.
+  struct Impl;
 
  private:
-  friend struct Access;
-  eActionMap* map;
+  Impl* d;
 };
 
 // The colour keys, shared by every window that adds this map.

@@ -17,9 +17,9 @@ class HOST_API eConsoleAppContainer : public SigC::Object {
   SigC::Signal1<void, eString> output;  // one chunk of standard output and error
   SigC::Signal1<void, int> exited;      // exit status, 128 + signal when killed
 
-  struct Process;
+  // The running process; the host's own business.
+  struct Impl;
 
  private:
-  friend struct Process;
-  Process* process;
+  Impl* d;
 };

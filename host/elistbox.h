@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "ewidget.h"
 
 class eListBoxBase;
@@ -16,16 +14,14 @@ class HOST_API eListBoxEntry {
 class HOST_API eListBoxEntryText : public eListBoxEntry {
  public:
   eListBoxEntryText(eListBoxBase* listbox, const eString& text, int key = 0, int align = 0);
-  int getKey() const { return key; }
+  ~eListBoxEntryText() override;
+  int getKey() const;
   static int getEntryHeight();
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  struct Impl;
 
  private:
-  friend struct Access;
-  eString text;
-  int key;
+  Impl* d;
 };
 
 // Rows with one highlight. Up/down move it, OK chooses it. Inside a bulk
@@ -40,27 +36,16 @@ class HOST_API eListBoxBase : public eDecoWidget {
   void clearList();
   int eventHandler(const eWidgetEvent& event) override;
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  // The rows and the highlight; the host's own business.
+  struct Impl;
 
  protected:
+  // How the base reaches the signals of the typed list box.
   virtual void emitSelected(eListBoxEntry* entry) = 0;
   virtual void emitSelChanged(eListBoxEntry* entry) = 0;
 
  private:
-  friend struct Access;
-  friend class eListBoxEntryText;
-  eListBoxEntry* getCurrent() const;
-  void append(eListBoxEntry* entry);
-  void moveHighlight(int index);
-  void reportIfChanged();
-
-  std::vector<eListBoxEntry*> rows;
-  int itemheight;
-  int current = -1;  // highlighted row, -1 when the list is empty
-  int atomic = 0;
-  eListBoxEntry* reported = nullptr;  // the row last reported as highlighted
-  bool stale = false;                 // rows were dropped since: report anew
+  Impl* d;
 };
 
 template <class T>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "api.h"
 #include "sigc.h"
 
@@ -16,7 +14,6 @@ class HOST_API eMainloop {
   struct Impl;
 
  private:
-  friend struct Impl;
   Impl* d;
 };
 
@@ -33,17 +30,13 @@ class HOST_API eTimer {
 
   void start(long msec, bool singleShot = false);
   void stop();
-  bool isActive() const { return active; }
+  bool isActive() const;
 
   SigC::Signal0<void> timeout;
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  // When it falls due; the host's own business.
+  struct Impl;
 
  private:
-  friend struct Access;
-  eMainloop* context;
-  std::int64_t deadline = 0;
-  long interval = 0;
-  bool singleshot = false, active = false;
+  Impl* d;
 };

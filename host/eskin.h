@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "api.h"
 #include "estring.h"
 
@@ -11,12 +9,14 @@ class HOST_API eSkin {
   static eSkin* getActive();
   int queryValue(const eString& name, int defaultValue) const;
 
+  eSkin(const eSkin&) = delete;
+  eSkin& operator=(const eSkin&) = delete;
+
   // Where the values come from, and the look's colours, are the host's business.
-  struct Access;
+  struct Impl;
 
  private:
-  friend struct Access;
   eSkin();
-  std::map<eString, int> values;  // without a value, a query gives its default
-  std::map<eString, unsigned> colors;
+  ~eSkin();
+  Impl* d;
 };

@@ -10,19 +10,13 @@ class HOST_API eTextInputField : public eLabel {
  public:
   eTextInputField(eWidget* parent, eLabel* descr = nullptr, eTextInputFieldHelpWidget* hlp = nullptr,
                   const char* deco = "eNumber");
+  ~eTextInputField() override;
   void setEditHelpText(const eString& help);
-  eString getStatusText() const override;
   int eventHandler(const eWidgetEvent& event) override;
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  // The cursor and the editing state; the host's own business.
+  struct Impl;
 
  private:
-  friend struct Access;
-  void setEditing(bool on);
-
-  eLabel* descr;
-  eString edithelptext;
-  unsigned cursor = 0;
-  bool editing = false, upper = false;
+  Impl* d;
 };

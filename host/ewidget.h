@@ -1,8 +1,5 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include "api.h"
 #include "egeometry.h"
 #include "estring.h"
@@ -19,8 +16,11 @@ class HOST_API eWidget : public virtual SigC::Object {
   explicit eWidget(eWidget* parent = nullptr, int takefocus = 0);
   eWidget(const eWidget&) = delete;
   eWidget& operator=(const eWidget&) = delete;
-  virtual ~eWidget();
 
+  // The device's host calls these through the vtable of a plug-in's window,
+  // so their set and order are the host's: the painting and key hooks stay
+  // although nothing here overrides them.
+  virtual ~eWidget();
   virtual void willShow();
   virtual void willHide();
   virtual void setPalette();
@@ -43,56 +43,35 @@ class HOST_API eWidget : public virtual SigC::Object {
   void close(int result);
 
   void setText(const eString& text);
-  const eString& getText() const { return text; }
+  const eString& getText() const;
   void setHelpText(const eString& help);
-  // The text the status bar shows while this widget has the focus.
-  virtual eString getStatusText() const { return helptext; }
 
   void move(const ePoint& position);
   void resize(const eSize& size);
   void cmove(const ePoint& clientPosition);
   void cresize(const eSize& clientSize);
-  eSize getClientSize() const { return clientrect.size(); }
+  eSize getClientSize() const;
 
   // On a window: moves the focus to one of its widgets.
   void setFocus(eWidget* widget);
   void addActionMap(eActionMap* map);
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  // The widget's state; the host's own business.
+  struct Impl;
 
  private:
-  friend struct Access;
-  eWidget* getTLW();
-  // Tells the status bars of this widget's window that what they show changed.
-  void statusChanged();
-  // Up/down between the window's focusable widgets, in creation order.
-  void focusNext(int direction);
-
-  eWidget* parent;
-  std::vector<eWidget*> children;
-  std::vector<eActionMap*> actionmaps;
-  std::map<eString, eString> properties;
-  eString text, helptext;
-  ePoint position;
-  eSize size;
-  eRect clientrect;
-  eWidget* focus = nullptr;
-  int takefocus;
-  bool shown = false;
+  Impl* d;
 };
 
 // Widgets whose look comes from a named skin decoration.
 class HOST_API eDecoWidget : public eWidget {
  public:
   eDecoWidget(eWidget* parent, int takefocus, const char* deco);
+  ~eDecoWidget() override;
   void loadDeco();
 
-  // What the host reads of it beyond this interface is its own business.
-  struct Access;
+  struct Impl;
 
  private:
-  friend struct Access;
-  eString deco;
-  bool decoLoaded = false;
+  Impl* d;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "api.h"
 #include "estring.h"
 
@@ -17,23 +15,17 @@ class HOST_API XMLTreeNode {
   XMLTreeNode& operator=(const XMLTreeNode&) = delete;
   ~XMLTreeNode();
 
-  const char* GetType() const { return type.c_str(); }    // element name
+  const char* GetType() const;                            // element name
   const char* GetAttributeValue(const char* name) const;  // null when absent
-  XMLTreeNode* GetChild() const { return children.empty() ? nullptr : children.front(); }
-  XMLTreeNode* GetNext() const { return next; }
+  XMLTreeNode* GetChild() const;
+  XMLTreeNode* GetNext() const;
 
   // How the parser builds the tree is the host's business.
-  struct Access;
+  struct Impl;
 
  private:
-  friend struct Access;
-  explicit XMLTreeNode(const char* type) : type(type) {}
-
-  eString type;
-  std::vector<std::pair<eString, eString>> attributes;
-  std::vector<XMLTreeNode*> children;
-  XMLTreeNode* parent = nullptr;
-  XMLTreeNode* next = nullptr;
+  XMLTreeNode();
+  Impl* d;
 };
 
 class HOST_API XML_Parser {
@@ -58,15 +50,16 @@ class HOST_API XML_Parser {
 // Builds the whole element tree; the tree goes with the parser.
 class HOST_API XMLTreeParser : public XML_Parser {
  public:
-  explicit XMLTreeParser(const char* encoding) : XML_Parser(encoding) {}
+  explicit XMLTreeParser(const char* encoding);
   ~XMLTreeParser() override;
-  XMLTreeNode* RootNode() const { return root; }
+  XMLTreeNode* RootNode() const;
+
+  struct Impl;
 
  protected:
   void StartElement(const char* name, const char** attributes) override;
   void EndElement() override;
 
  private:
-  XMLTreeNode* root = nullptr;
-  XMLTreeNode* current = nullptr;
+  Impl* d;
 };

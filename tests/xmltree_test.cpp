@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/widgets/readback.h"
+#include "standin/xml/parent.h"
 
 using namespace std::string_literals;
 

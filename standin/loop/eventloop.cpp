@@ -4,33 +4,41 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "host/emainloop.h"
 
 namespace {
 
-// What a signal handler may touch: the pipe's write end and a flag a signal.
-volatile sig_atomic_t wakeUpWriter = -1;
-volatile sig_atomic_t raised[NSIG];
-
-void onSignal(int sig) {
-  int saved = errno;
-  raised[sig] = 1;
-  char byte = 0;
-  ssize_t written = write(wakeUpWriter, &byte, 1);  // a full pipe wakes the loop all the same
-  (void)written;
-  errno = saved;
-}
+// A process has one handler a signal: it wakes the loop that installed it.
+std::atomic<standin::EventLoop*> hearing[NSIG];
+static_assert(std::atomic<standin::EventLoop*>::is_always_lock_free, "a signal handler reads it");
 
 }  // namespace
 
+// What a signal handler may touch: the loop's pipe and its flag for the signal.
+void standin::EventLoop::onSignal(int sig) {
+  int saved = errno;
+  if (EventLoop* loop = hearing[sig].load()) {
+    loop->raised[sig] = 1;
+    char byte = 0;
+    ssize_t written = write(loop->wakeUpWriter, &byte, 1);  // a full pipe wakes the loop all the same
+    (void)written;
+  }
+  errno = saved;
+}
+
 standin::EventLoop::~EventLoop() {
-  for (const auto& entry : installed) sigaction(entry.first, &entry.second.previous, nullptr);
+  for (const auto& entry : installed) {
+    sigaction(entry.first, &entry.second.previous, nullptr);
+    hearing[entry.first] = nullptr;
+  }
   if (wakeUp < 0) return;
   close(wakeUp);
   close(wakeUpWriter);
@@ -39,18 +47,19 @@ standin::EventLoop::~EventLoop() {
 standin::LoopHandle& standin::LoopHandle::operator=(standin::LoopHandle&& other) noexcept {
   if (this != &other) {
     reset();
-    id = other.id;
-    other.id = 0;
+    loop = std::exchange(other.loop, nullptr);
+    id = std::exchange(other.id, 0);
   }
   return *this;
 }
 
 void standin::LoopHandle::reset() {
-  if (id) standin::mainloop().forget(id);
+  if (id) loop->forget(id);
+  loop = nullptr;
   id = 0;
 }
 
-standin::LoopHandle::operator bool() const { return id && standin::mainloop().holds(id); }
+standin::LoopHandle::operator bool() const { return id && loop->holds(id); }
 
 std::int64_t standin::realNow() {
   timespec ts{};
@@ -122,6 +131,9 @@ bool standin::EventLoop::listen(int sig) {
     wakeUp = fds[0];
     wakeUpWriter = fds[1];
   }
+  // Another loop's handler stays its own.
+  EventLoop* none = nullptr;
+  if (!hearing[sig].compare_exchange_strong(none, this) && none != this) return false;
   auto it = installed.find(sig);
   if (it != installed.end()) {
     ++it->second.listeners;
@@ -132,7 +144,10 @@ bool standin::EventLoop::listen(int sig) {
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  if (sigaction(sig, &action, &entry.previous) < 0) return false;
+  if (sigaction(sig, &action, &entry.previous) < 0) {
+    hearing[sig] = nullptr;
+    return false;
+  }
   installed.emplace(sig, entry);
   return true;
 }
@@ -143,6 +158,7 @@ void standin::EventLoop::stopListening(int sig, bool unheard) {
   auto it = installed.find(sig);
   if (--it->second.listeners > 0) return;
   sigaction(sig, &it->second.previous, nullptr);
+  hearing[sig] = nullptr;
   installed.erase(it);
   if (raised[sig]) unheard = true;
   raised[sig] = 0;
@@ -166,23 +182,11 @@ void standin::EventLoop::takeSignals() {
     if (taken.count(entry.second.sig)) entry.second.due = true;
 }
 
-// What the loop does with a timer.
-struct eTimer::Access {
-  static std::int64_t deadline(const eTimer& timer) { return timer.deadline; }
-  // A due timer: a single shot ends, a repeating one is due again an interval after `now`.
-  static void fall(eTimer& timer, std::int64_t now) {
-    if (timer.singleshot)
-      timer.stop();
-    else
-      timer.deadline = now + timer.interval;
-  }
-};
-
 bool standin::EventLoop::fireTimers() {
   std::int64_t t = now();
   for (eTimer* timer : timers) {
-    if (eTimer::Access::deadline(*timer) > t) continue;
-    eTimer::Access::fall(*timer, t);
+    if (standin::deadline(*timer) > t) continue;
+    standin::fall(*timer, t);
     timer->timeout.emit();  // may delete or restart any timer: one per round
     return true;
   }
@@ -221,7 +225,7 @@ int standin::EventLoop::nextTimeout() const {
   for (const auto& entry : deferred) consider(entry.second.due, realNow());
   // A test clock stands still: its timers count only once they are due.
   for (const eTimer* timer : timers) {
-    std::int64_t due = eTimer::Access::deadline(*timer);
+    std::int64_t due = standin::deadline(*timer);
     if (!testClock || due <= testNow) consider(due, now());
   }
   if (maxWait >= 0 && (timeout < 0 || timeout > maxWait)) timeout = maxWait;

@@ -20,12 +20,16 @@ namespace standin {
 
 class EventLoop;
 
-// Owns one registration with the loop: a watched descriptor, posted work,
-// a signal listener. Destroying or resetting it cancels what is still due.
+// Owns one registration with a loop: a watched descriptor, posted work,
+// a signal listener. Destroying or resetting it cancels what is still due,
+// through the loop that issued it.
 class LoopHandle {
  public:
   LoopHandle() = default;
-  LoopHandle(LoopHandle&& other) noexcept : id(other.id) { other.id = 0; }
+  LoopHandle(LoopHandle&& other) noexcept : loop(other.loop), id(other.id) {
+    other.loop = nullptr;
+    other.id = 0;
+  }
   LoopHandle& operator=(LoopHandle&& other) noexcept;
   LoopHandle(const LoopHandle&) = delete;
   LoopHandle& operator=(const LoopHandle&) = delete;
@@ -38,7 +42,8 @@ class LoopHandle {
 
  private:
   friend class EventLoop;
-  explicit LoopHandle(std::uint64_t id) : id(id) {}
+  LoopHandle(EventLoop* loop, std::uint64_t id) : loop(loop), id(id) {}
+  EventLoop* loop = nullptr;
   std::uint64_t id = 0;
 };
 
@@ -111,7 +116,8 @@ class EventLoop {
     bool due;
   };
 
-  LoopHandle nextHandle() { return LoopHandle(nextId++); }
+  LoopHandle nextHandle() { return LoopHandle(this, nextId++); }
+  static void onSignal(int sig);
   void forget(std::uint64_t id);
   bool holds(std::uint64_t id) const;
   bool listen(int sig);
@@ -135,9 +141,11 @@ class EventLoop {
     int listeners;
     struct sigaction previous;
   };
-  std::map<int, Installed> installed;  // the signals the loop's handler takes
+  std::map<int, Installed> installed;       // the signals the loop's handler takes
+  volatile sig_atomic_t raised[NSIG] = {};  // set by the handler, taken by the loop
   std::uint64_t nextId = 1;
-  int wakeUp = -1;  // read end of the pipe through which signals wake the loop
+  int wakeUp = -1;  // the pipe through which signals wake the loop
+  int wakeUpWriter = -1;
   IdleHook idle;
   int maxWait = -1;
 };
@@ -149,5 +157,10 @@ std::int64_t realNow();
 EventLoop& loopOf(eMainloop& loop);
 // The loop behind eApp.
 EventLoop& mainloop();
+
+// When a timer falls due, on its loop's clock.
+std::int64_t deadline(const eTimer& timer);
+// A due timer: a single shot ends, a repeating one is due again an interval after `now`.
+void fall(eTimer& timer, std::int64_t now);
 
 }  // namespace standin

@@ -1,4 +1,6 @@
 // The host's loop classes over the stand-in's event loop.
+#include <cstdint>
+
 #include "host/emainloop.h"
 #include "standin/loop/eventloop.h"
 
@@ -17,20 +19,45 @@ standin::EventLoop& standin::loopOf(eMainloop& loop) { return eMainloop::Impl::o
 
 standin::EventLoop& standin::mainloop() { return loopOf(*eApp); }
 
-eTimer::eTimer(eMainloop* context) : context(context) {}
+struct eTimer::Impl {
+  static Impl& of(eTimer& timer) { return *timer.d; }
+  static const Impl& of(const eTimer& timer) { return *timer.d; }
 
-eTimer::~eTimer() { stop(); }
+  standin::EventLoop& loop;
+  std::int64_t deadline = 0;
+  long interval = 0;
+  bool singleshot = false, active = false;
+};
+
+eTimer::eTimer(eMainloop* context) : d(new Impl{standin::loopOf(*context)}) {}
+
+eTimer::~eTimer() {
+  stop();
+  delete d;
+}
 
 void eTimer::start(long msec, bool singleShot) {
-  interval = msec;
-  singleshot = singleShot;
-  deadline = standin::loopOf(*context).now() + msec;
-  active = true;
-  standin::loopOf(*context).addTimer(this);
+  d->interval = msec;
+  d->singleshot = singleShot;
+  d->deadline = d->loop.now() + msec;
+  d->active = true;
+  d->loop.addTimer(this);
 }
 
 void eTimer::stop() {
-  if (!active) return;
-  active = false;
-  standin::loopOf(*context).removeTimer(this);
+  if (!d->active) return;
+  d->active = false;
+  d->loop.removeTimer(this);
+}
+
+bool eTimer::isActive() const { return d->active; }
+
+std::int64_t standin::deadline(const eTimer& timer) { return eTimer::Impl::of(timer).deadline; }
+
+void standin::fall(eTimer& timer, std::int64_t now) {
+  eTimer::Impl& state = eTimer::Impl::of(timer);
+  if (state.singleshot)
+    timer.stop();
+  else
+    state.deadline = now + state.interval;
 }

@@ -22,13 +22,13 @@ char buffer[65536];  // one read; copied out before anything else can run
 
 }  // namespace
 
-struct eConsoleAppContainer::Process {
-  Process(eConsoleAppContainer& owner, const eString& command);
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-  ~Process();
+struct eConsoleAppContainer::Impl {
+  Impl(eConsoleAppContainer& owner, const eString& command);
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl();
 
-  static const Process& of(const eConsoleAppContainer& container) { return *container.process; }
+  static const Impl& of(const eConsoleAppContainer& container) { return *container.d; }
 
   bool start(const eString& command);
   size_t readChunk();
@@ -46,12 +46,12 @@ struct eConsoleAppContainer::Process {
   standin::LoopHandle failure;
 };
 
-eConsoleAppContainer::Process::Process(eConsoleAppContainer& owner, const eString& command) : owner(owner) {
+eConsoleAppContainer::Impl::Impl(eConsoleAppContainer& owner, const eString& command) : owner(owner) {
   if (start(command)) return;
   failure = standin::mainloop().post([this] { this->owner.exited.emit(startFailure); });
 }
 
-bool eConsoleAppContainer::Process::start(const eString& command) {
+bool eConsoleAppContainer::Impl::start(const eString& command) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) < 0) return false;
   out = fds[0];
@@ -71,13 +71,13 @@ bool eConsoleAppContainer::Process::start(const eString& command) {
   return true;
 }
 
-eConsoleAppContainer::Process::~Process() {
+eConsoleAppContainer::Impl::~Impl() {
   *alive = false;
   closeOutput();
   if (pgid) standin::endGroup(pgid);
 }
 
-void eConsoleAppContainer::Process::closeOutput() {
+void eConsoleAppContainer::Impl::closeOutput() {
   if (out < 0) return;
   outWatch.reset();
   close(out);
@@ -86,7 +86,7 @@ void eConsoleAppContainer::Process::closeOutput() {
 
 // One read, delivered as one chunk; the bytes it brought. After a chunk
 // the container may be gone: callers check `alive` first.
-size_t eConsoleAppContainer::Process::readChunk() {
+size_t eConsoleAppContainer::Impl::readChunk() {
   if (out < 0) return 0;
   ssize_t n = read(out, buffer, sizeof buffer);
   while (n < 0 && errno == EINTR) n = read(out, buffer, sizeof buffer);
@@ -101,7 +101,7 @@ size_t eConsoleAppContainer::Process::readChunk() {
 
 // The end is the shell's, not the pipe's: what it left running in the
 // background may keep the pipe open for long.
-void eConsoleAppContainer::Process::childChanged() {
+void eConsoleAppContainer::Impl::childChanged() {
   std::optional<int> status;
   if (!standin::reapGroup(pgid, status)) {
     pgid = 0;
@@ -125,15 +125,15 @@ void eConsoleAppContainer::Process::childChanged() {
   owner.exited.emit(*status);
 }
 
-eConsoleAppContainer::eConsoleAppContainer(const eString& command) : process(new Process(*this, command)) {}
+eConsoleAppContainer::eConsoleAppContainer(const eString& command) : d(new Impl(*this, command)) {}
 
 eConsoleAppContainer::~eConsoleAppContainer() {
   // Slots still due in an emission under way must not run either.
   output.clear();
   exited.clear();
-  delete process;
+  delete d;
 }
 
 bool standin::isRunning(const eConsoleAppContainer& container) {
-  return eConsoleAppContainer::Process::of(container).shellRunning;
+  return eConsoleAppContainer::Impl::of(container).shellRunning;
 }

@@ -1,21 +1,23 @@
 #include "standin/skin/skin.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "host/eskin.h"
 
-struct eSkin::Access {
-  static std::map<eString, int>& values(eSkin& skin) { return skin.values; }
-  static const std::map<eString, unsigned>& colors(const eSkin& skin) { return skin.colors; }
+struct eSkin::Impl {
+  static Impl& of(eSkin& skin) { return *skin.d; }
+  std::map<eString, int> values;  // without a value, a query gives its default
+  std::map<eString, unsigned> colors;
 };
 
 void standin::setSkinValue(const char* name, int value) {
-  eSkin::Access::values(*eSkin::getActive())[name] = value;
+  eSkin::Impl::of(*eSkin::getActive()).values[name] = value;
 }
 
-void standin::clearSkinValues() { eSkin::Access::values(*eSkin::getActive()).clear(); }
+void standin::clearSkinValues() { eSkin::Impl::of(*eSkin::getActive()).values.clear(); }
 
 namespace {
 const std::set<eString>& decorations() {
@@ -25,11 +27,23 @@ const std::set<eString>& decorations() {
 }  // namespace
 
 eSkin::eSkin()
-    : colors{{"std_dred", 0xff8b0000},      {"std_dgreen", 0xff006400},     {"std_dyellow", 0xffb8a000},
-             {"std_dblue", 0xff00008b},     {"std_background", 0xff1c2848}, {"std_foreground", 0xffffffff},
-             {"std_highlight", 0xff4060a0}, {"std_titlebar", 0xff0a1430},   {"std_input", 0xff2c3c68},
-             {"std_lowlight", 0xff34466e},  {"std_editing", 0xff5a4a20},    {"std_cursor", 0xffffd040},
-             {"std_frame", 0xff8898b8},     {"std_statusbar", 0xff101c38}} {}
+    : d(new Impl{{},
+                 {{"std_dred", 0xff8b0000},
+                  {"std_dgreen", 0xff006400},
+                  {"std_dyellow", 0xffb8a000},
+                  {"std_dblue", 0xff00008b},
+                  {"std_background", 0xff1c2848},
+                  {"std_foreground", 0xffffffff},
+                  {"std_highlight", 0xff4060a0},
+                  {"std_titlebar", 0xff0a1430},
+                  {"std_input", 0xff2c3c68},
+                  {"std_lowlight", 0xff34466e},
+                  {"std_editing", 0xff5a4a20},
+                  {"std_cursor", 0xffffd040},
+                  {"std_frame", 0xff8898b8},
+                  {"std_statusbar", 0xff101c38}}}) {}
+
+eSkin::~eSkin() { delete d; }
 
 eSkin* eSkin::getActive() {
   static eSkin active;
@@ -37,16 +51,16 @@ eSkin* eSkin::getActive() {
 }
 
 int eSkin::queryValue(const eString& name, int defaultValue) const {
-  auto it = values.find(name);
-  return it == values.end() ? defaultValue : it->second;
+  auto it = d->values.find(name);
+  return it == d->values.end() ? defaultValue : it->second;
 }
 
 bool standin::hasSkinColor(const char* name) {
-  return eSkin::Access::colors(*eSkin::getActive()).count(name) != 0;
+  return eSkin::Impl::of(*eSkin::getActive()).colors.count(name) != 0;
 }
 
 unsigned standin::skinColor(const char* name) {
-  const auto& colors = eSkin::Access::colors(*eSkin::getActive());
+  const auto& colors = eSkin::Impl::of(*eSkin::getActive()).colors;
   auto it = colors.find(name);
   return it == colors.end() ? 0xff000000 : it->second;
 }

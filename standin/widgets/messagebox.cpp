@@ -4,6 +4,7 @@
 #include "host/elabel.h"
 #include "host/emessagebox.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/readback.h"
 #include "standin/widgets/screen.h"
 
 namespace {
@@ -23,17 +24,24 @@ eSize textExtent(const eString& text) {
 }
 }  // namespace
 
-eMessageBox::eMessageBox(eString message, eString caption, int, int, int) : message(message) {
+struct eMessageBox::Impl {
+  static const Impl& of(const eMessageBox& box) { return *box.d; }
+  eString message;
+};
+
+eMessageBox::eMessageBox(eString message, eString caption, int, int, int) : d(new Impl{message}) {
   setText(caption);
   eSize extent = textExtent(message);
   eSize client(std::max(200, extent.width() + 2 * margin), extent.height() + 2 * margin);
   cresize(client);
   cmove(ePoint((standin::screenWidth - client.width()) / 2, (standin::screenHeight - client.height()) / 2));
-  text = new eLabel(this);
+  auto* text = new eLabel(this);
   text->move(ePoint(margin, margin));
   text->resize(extent);
   text->setText(message);
 }
+
+eMessageBox::~eMessageBox() { delete d; }
 
 int eMessageBox::eventHandler(const eWidgetEvent& event) {
   if (event.type == eWidgetEvent::evtAction && event.action == &i_cursorActions->ok) {
@@ -42,3 +50,5 @@ int eMessageBox::eventHandler(const eWidgetEvent& event) {
   }
   return eWindow::eventHandler(event);
 }
+
+const eString& standin::message(const eMessageBox& box) { return eMessageBox::Impl::of(box).message; }

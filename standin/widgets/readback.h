@@ -1,7 +1,8 @@
 #pragma once
 
-// What the stand-in reads of host objects beyond the host's interface: for
-// the screen, the dump, the simulator and the tests.
+// What the stand-in reads of its own widgets beyond the host's interface:
+// for the screen, the dump, the simulator and the tests. Each widget's file
+// answers for its own state.
 #include <map>
 #include <vector>
 
@@ -18,7 +19,6 @@ class eListBoxBase;
 class eListBoxEntry;
 class eListBoxEntryText;
 class eMessageBox;
-class XMLTreeNode;
 
 namespace standin {
 
@@ -55,8 +55,5 @@ int itemHeight(const eListBoxBase& list);
 const eString& rowText(const eListBoxEntryText& row);
 
 const eString& message(const eMessageBox& box);
-
-// The element a node is a child of, null for the document element.
-const XMLTreeNode* parentNode(const XMLTreeNode& node);
 
 }  // namespace standin

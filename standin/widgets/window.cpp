@@ -1,8 +1,7 @@
 #include "host/eaction.h"
 #include "host/ewindow.h"
 #include "standin/widgets/actions.h"
-#include "standin/widgets/readback.h"
-#include "standin/widgets/widget.h"
+#include "standin/widgets/widget_impl.h"
 #include "standin/widgets/windows.h"
 
 eWindow::eWindow(int takefocus) : eWidget(nullptr, takefocus) { recalcClientRect(); }
@@ -13,11 +12,11 @@ void eWindow::willShow() {}
 void eWindow::willHide() {}
 
 void eWindow::recalcClientRect() {
-  eSize whole = standin::size(*this);
+  Impl& state = Impl::of(*this);
   using standin::borderWidth, standin::titleBarHeight;
-  eWidget::Access::setClientRect(
-      *this, eRect(ePoint(borderWidth, titleBarHeight),
-                   eSize(whole.width() - 2 * borderWidth, whole.height() - titleBarHeight - borderWidth)));
+  state.clientrect =
+      eRect(ePoint(borderWidth, titleBarHeight),
+            eSize(state.size.width() - 2 * borderWidth, state.size.height() - titleBarHeight - borderWidth));
 }
 
 int eWindow::eventHandler(const eWidgetEvent& event) {
@@ -27,7 +26,7 @@ int eWindow::eventHandler(const eWidgetEvent& event) {
     return 1;
   }
   if (event.action == &i_cursorActions->up || event.action == &i_cursorActions->down) {
-    eWidget::Access::focusNext(*this, event.action == &i_cursorActions->up ? -1 : 1);
+    Impl::of(*this).focusNext(event.action == &i_cursorActions->up ? -1 : 1);
     return 1;
   }
   return 0;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "standin/widgets/readback.h"
 #include "standin/xml/latin1.h"
+#include "standin/xml/parent.h"
 
 // expat's handle type has the same name as the host's parser class.
 #define XML_Parser XML_ParserHandle
@@ -34,49 +34,70 @@ const char* toLatin1(const char* utf8, std::string& scratch) {
 
 }  // namespace
 
-XMLTreeNode::~XMLTreeNode() {
-  // Deleting level by level keeps the stack flat however deep the document nests.
-  std::vector<XMLTreeNode*> doomed;
-  doomed.swap(children);
-  while (!doomed.empty()) {
-    XMLTreeNode* node = doomed.back();
-    doomed.pop_back();
-    doomed.insert(doomed.end(), node->children.begin(), node->children.end());
-    node->children.clear();
-    delete node;
+struct XMLTreeNode::Impl {
+  static Impl& of(XMLTreeNode& node) { return *node.d; }
+  static const Impl& of(const XMLTreeNode& node) { return *node.d; }
+
+  static XMLTreeNode* create(const char* type) {
+    std::unique_ptr<XMLTreeNode> node(new XMLTreeNode);
+    node->d->type = type;
+    return node.release();
   }
-}
 
-const char* XMLTreeNode::GetAttributeValue(const char* name) const {
-  for (const auto& attribute : attributes)
-    if (attribute.first == name) return attribute.second.c_str();
-  return nullptr;
-}
-
-struct XMLTreeNode::Access {
-  static XMLTreeNode* create(const char* type) { return new XMLTreeNode(type); }
-
-  static XMLTreeNode* addChild(XMLTreeNode& node, const char* type) {
-    std::unique_ptr<XMLTreeNode> child(new XMLTreeNode(type));
-    child->parent = &node;
-    node.children.push_back(child.get());
+  XMLTreeNode* addChild(XMLTreeNode& self, const char* type) {
+    std::unique_ptr<XMLTreeNode> child(create(type));
+    child->d->parent = &self;
+    children.push_back(child.get());
     XMLTreeNode* added = child.release();
-    if (node.children.size() > 1) node.children[node.children.size() - 2]->next = added;
+    if (children.size() > 1) children[children.size() - 2]->d->next = added;
     return added;
   }
 
   // `attributes` as expat hands them: name, value, ..., null.
-  static void setAttributes(XMLTreeNode& node, const char** attributes) {
+  void setAttributes(const char** given) {
     size_t count = 0;
-    while (attributes[2 * count]) ++count;
-    node.attributes.reserve(count);
-    for (; *attributes; attributes += 2) node.attributes.emplace_back(attributes[0], attributes[1]);
+    while (given[2 * count]) ++count;
+    attributes.reserve(count);
+    for (; *given; given += 2) attributes.emplace_back(given[0], given[1]);
   }
 
-  static XMLTreeNode* parent(const XMLTreeNode& node) { return node.parent; }
+  eString type;
+  std::vector<std::pair<eString, eString>> attributes;
+  std::vector<XMLTreeNode*> children;
+  XMLTreeNode* parent = nullptr;
+  XMLTreeNode* next = nullptr;
 };
 
-const XMLTreeNode* standin::parentNode(const XMLTreeNode& node) { return XMLTreeNode::Access::parent(node); }
+XMLTreeNode::XMLTreeNode() : d(new Impl) {}
+
+XMLTreeNode::~XMLTreeNode() {
+  // Deleting level by level keeps the stack flat however deep the document nests.
+  std::vector<XMLTreeNode*> doomed;
+  doomed.swap(d->children);
+  while (!doomed.empty()) {
+    XMLTreeNode* node = doomed.back();
+    doomed.pop_back();
+    std::vector<XMLTreeNode*>& below = node->d->children;
+    doomed.insert(doomed.end(), below.begin(), below.end());
+    below.clear();
+    delete node;
+  }
+  delete d;
+}
+
+const char* XMLTreeNode::GetType() const { return d->type.c_str(); }
+
+const char* XMLTreeNode::GetAttributeValue(const char* name) const {
+  for (const auto& attribute : d->attributes)
+    if (attribute.first == name) return attribute.second.c_str();
+  return nullptr;
+}
+
+XMLTreeNode* XMLTreeNode::GetChild() const { return d->children.empty() ? nullptr : d->children.front(); }
+
+XMLTreeNode* XMLTreeNode::GetNext() const { return d->next; }
+
+const XMLTreeNode* standin::parentNode(const XMLTreeNode& node) { return XMLTreeNode::Impl::of(node).parent; }
 
 struct XML_Parser::Impl {
   Impl(XML_Parser* owner, const char* encoding) : owner(owner), expat(XML_ParserCreate(encoding)) {
@@ -138,14 +159,27 @@ int XML_Parser::Parse(const char* buffer, int length, int isFinal) {
   return ok;
 }
 
-XMLTreeParser::~XMLTreeParser() { delete root; }
+struct XMLTreeParser::Impl {
+  XMLTreeNode* root = nullptr;
+  XMLTreeNode* current = nullptr;
+};
 
-void XMLTreeParser::StartElement(const char* name, const char** attributes) {
-  // Expat refuses a second document element, so no current node means the first.
-  XMLTreeNode* node =
-      current ? XMLTreeNode::Access::addChild(*current, name) : (root = XMLTreeNode::Access::create(name));
-  XMLTreeNode::Access::setAttributes(*node, attributes);
-  current = node;
+XMLTreeParser::XMLTreeParser(const char* encoding) : XML_Parser(encoding), d(new Impl) {}
+
+XMLTreeParser::~XMLTreeParser() {
+  delete d->root;
+  delete d;
 }
 
-void XMLTreeParser::EndElement() { current = XMLTreeNode::Access::parent(*current); }
+XMLTreeNode* XMLTreeParser::RootNode() const { return d->root; }
+
+void XMLTreeParser::StartElement(const char* name, const char** attributes) {
+  using Node = XMLTreeNode::Impl;
+  // Expat refuses a second document element, so no current node means the first.
+  XMLTreeNode* node =
+      d->current ? Node::of(*d->current).addChild(*d->current, name) : (d->root = Node::create(name));
+  Node::of(*node).setAttributes(attributes);
+  d->current = node;
+}
+
+void XMLTreeParser::EndElement() { d->current = XMLTreeNode::Impl::of(*d->current).parent; }
