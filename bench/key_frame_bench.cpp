@@ -21,13 +21,13 @@
 #include <utility>
 #include <vector>
 
-#include "standin/driver/xdisplay.h"
+#include "standin/render/cells.h"
 #include "standin/render/tvscreen.h"
-#include "standin/sim/termdraw.h"
-#include "standin/widgets/screen.h"
+#include "standin/widgets/windows.h"
 #include "testkit/list_file.h"
 #include "testkit/session.h"
 #include "testkit/terminal_process.h"
+#include "testkit/xdisplay.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -7,7 +7,7 @@
 
 #include "host/elabel.h"
 #include "standin/loop/eventloop.h"
-#include "standin/screen/dump.h"
+#include "standin/view/dump.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
 

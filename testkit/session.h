@@ -16,7 +16,7 @@
 #include "host/elistbox.h"
 #include "host/etextinputfield.h"
 #include "standin/driver/driver.h"
-#include "standin/screen/input.h"
+#include "standin/keys/remote.h"
 
 class PluginSession {
  public:

@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "standin/screen/dump.h"
+#include "standin/view/dump.h"
 #include "testkit/named_case.h"
 #include "testkit/session.h"
 

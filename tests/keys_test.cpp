@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "host/eaction.h"
-#include "standin/screen/input.h"
+#include "standin/keys/remote.h"
 #include "standin/widgets/actions.h"
 #include "tests/edit_steps.h"
 

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "standin/screen/dump.h"
 #include "standin/skin/skin.h"
+#include "standin/view/dump.h"
+#include "standin/view/view.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/windows.h"
 #include "testkit/list_file.h"
 #include "testkit/messages.h"

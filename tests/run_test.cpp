@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "standin/view/view.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
 #include "testkit/list_file.h"
 #include "testkit/messages.h"
 #include "tests/hang_guard.h"

@@ -3,8 +3,6 @@
 // the check mark, a row of control bytes and a lost character, and that
 // drawing only what changed gives the very picture that drawing everything
 // gives.
-#include "standin/widgets/screen.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -14,7 +12,9 @@
 #include "host/xmltree.h"
 #include "standin/render/look.h"
 #include "standin/render/tvscreen.h"
+#include "standin/view/view.h"
 #include "standin/widgets/readback.h"
+#include "standin/widgets/windows.h"
 #include "testkit/list_file.h"
 #include "tests/harness.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "standin/driver/xdisplay.h"
 #include "standin/render/tvscreen.h"
-#include "standin/widgets/screen.h"
+#include "standin/widgets/windows.h"
 #include "testkit/list_file.h"
 #include "testkit/terminal_process.h"
+#include "testkit/xdisplay.h"
 #include "tests/harness.h"
 #include "tests/processes.h"
 

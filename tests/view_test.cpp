@@ -1,6 +1,6 @@
 // The screen's view of windows and widgets, read from stand-in widgets
 // without the plug-in: what the dump and both renderers draw.
-#include "standin/screen/view.h"
+#include "standin/view/view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "host/etextinputfield.h"
 #include "host/ewindow.h"
 #include "host/xmltree.h"
+#include "standin/keys/remote.h"
 #include "standin/loop/eventloop.h"
-#include "standin/screen/input.h"
 
 using namespace std::string_literals;
 using standin::WidgetKind;

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "host/emessagebox.h"
+#include "standin/keys/remote.h"
 #include "standin/loop/eventloop.h"
 #include "standin/process/reaper.h"
-#include "standin/screen/dump.h"
-#include "standin/screen/input.h"
+#include "standin/view/dump.h"
 #include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "standin/render/rect.h"
-#include "standin/widgets/screen.h"
+#include "standin/widgets/windows.h"
 
 Canvas::Canvas()
     : w(standin::screenWidth),

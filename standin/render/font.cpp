@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "standin/render/canvas.h"
-#include "standin/screen/view.h"
+#include "standin/view/view.h"
 
 namespace {
 // One face for every size; sizes are set while their glyphs are rendered.

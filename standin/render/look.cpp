@@ -7,9 +7,8 @@
 #include "standin/render/font.h"
 #include "standin/render/rect.h"
 #include "standin/render/text.h"
-#include "standin/screen/view.h"
 #include "standin/skin/skin.h"
-#include "standin/widgets/screen.h"
+#include "standin/view/view.h"
 #include "standin/widgets/windows.h"
 
 namespace {

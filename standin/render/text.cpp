@@ -5,7 +5,7 @@
 #include "standin/render/canvas.h"
 #include "standin/render/font.h"
 #include "standin/render/rect.h"
-#include "standin/screen/view.h"
+#include "standin/view/view.h"
 
 void drawText(Canvas& canvas, const Font& font, const eRect& box, const std::string& text,
               std::uint32_t colour, TextPlacement placement) {

@@ -4,7 +4,7 @@
 #include "standin/render/look.h"
 #include "standin/render/png.h"
 #include "standin/render/rect.h"
-#include "standin/widgets/screen.h"
+#include "standin/view/view.h"
 
 TvScreen& tvScreen() {
   static TvScreen screen;
@@ -12,11 +12,11 @@ TvScreen& tvScreen() {
 }
 
 TvScreen::TvScreen() {
-  listening = standin::addScreenListener([this](const eRect& area) { changed(area); });
+  listening = standin::watchScreen([this](const eRect& area) { changed(area); });
   changed(pixels.bounds());
 }
 
-TvScreen::~TvScreen() { standin::removeScreenListener(listening); }
+TvScreen::~TvScreen() = default;
 
 void TvScreen::changed(const eRect& area) {
   eRect grown = intersect(area, pixels.bounds());

@@ -11,6 +11,7 @@
 #include "host/egeometry.h"
 #include "standin/loop/eventloop.h"
 #include "standin/render/canvas.h"
+#include "standin/widgets/changes.h"
 
 class TvScreen {
  public:
@@ -33,8 +34,8 @@ class TvScreen {
 
   Canvas pixels;
   std::vector<eRect> damage;
-  int listening;                // the id of its screen listener
-  standin::LoopHandle pending;  // the scheduled update
+  standin::ChangeWatch listening;  // what changed on the screen
+  standin::LoopHandle pending;     // the scheduled update
   Drawn drawn;
 };
 

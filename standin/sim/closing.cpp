@@ -4,20 +4,6 @@
 
 #include <cstdlib>
 
-#include "standin/driver/driver.h"
-
-namespace {
-PluginDriver* running = nullptr;
-}  // namespace
-
-ClosingThrough::ClosingThrough(PluginDriver& driver) { running = &driver; }
-
-ClosingThrough::~ClosingThrough() { running = nullptr; }
-
-void closeEveryWindow() {
-  if (running) running->endScript();
-}
-
 void endBySignal(int signal) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;

@@ -2,16 +2,15 @@
 
 #include <utility>
 
-#include "standin/sim/closing.h"
 #include "standin/sim/script.h"
-#include "standin/widgets/screen.h"
+#include "standin/view/view.h"
 
 FrontEnd::FrontEnd() {
-  listening = standin::addScreenListener([this](const eRect&) { drawSoon(); });
+  listening = standin::watchScreen([this](const eRect&) { drawSoon(); });
   drawSoon();
 }
 
-FrontEnd::~FrontEnd() { standin::removeScreenListener(listening); }
+FrontEnd::~FrontEnd() = default;
 
 void FrontEnd::play(std::unique_ptr<ScriptInput> script) { steps = std::move(script); }
 
@@ -21,7 +20,6 @@ void FrontEnd::drawSoon() {
 
 void FrontEnd::userEnded() {
   if (userEnd) std::exchange(userEnd, nullptr)();
-  closeEveryWindow();
 }
 
 void FrontEnd::loseDisplay() {

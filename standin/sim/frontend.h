@@ -9,6 +9,7 @@
 #include <string>
 
 #include "standin/loop/eventloop.h"
+#include "standin/widgets/changes.h"
 
 class ScriptInput;
 
@@ -30,8 +31,8 @@ class FrontEnd {
   void play(std::unique_ptr<ScriptInput> script);
   ScriptInput* script() const { return steps.get(); }
   // Runs once when the user ends the session from the front end (closes
-  // the window, the terminal goes away), before the plug-in's windows are
-  // closed as with Exit.
+  // the window, the terminal goes away): the session's hook closes the
+  // plug-in's windows as with Exit.
   void onUserEnd(std::function<void()> hook) { userEnd = std::move(hook); }
   // Whether the session ended because the window's display went away.
   bool displayLost() const { return lost; }
@@ -39,13 +40,13 @@ class FrontEnd {
  protected:
   FrontEnd();  // listens for changes of the screen, and draws it a first time
   void drawSoon();
-  // The user ended the session: every window of the plug-in closes as with Exit.
+  // The user ended the session: runs the hook.
   void userEnded();
   // The window's display went away: the same end as userEnded().
   void loseDisplay();
 
  private:
-  int listening;
+  standin::ChangeWatch listening;
   standin::LoopHandle drawing;  // posted work
   std::unique_ptr<ScriptInput> steps;
   std::function<void()> userEnd;

@@ -8,10 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#include "standin/keys/remote.h"
 #include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
-#include "standin/screen/dump.h"
-#include "standin/screen/input.h"
+#include "standin/view/dump.h"
 
 namespace {
 std::optional<standin::Key> keyFromName(const std::string& name) {

@@ -16,7 +16,7 @@ SimSession::SimSession() {
         if (front) front->end();  // a second signal does not wait for the windows
         endBySignal(signal);
       }
-      closeEveryWindow();
+      if (driver) driver->endScript();
     }));
 }
 
@@ -34,11 +34,15 @@ int SimSession::run(FrontEnd& shown, PluginEntry entry, const char* screenshot, 
     if (error.empty()) error = problem;
   });
   driver.atEnd(finalScreenshot);
-  ClosingThrough closing(driver);
-  shown.onUserEnd(finalScreenshot);
+  this->driver = &driver;
+  shown.onUserEnd([&] {
+    finalScreenshot();
+    driver.endScript();
+  });
   int result = driver.run(entry);
   finalScreenshot();  // the plug-in may end before the input does
   shown.onUserEnd(nullptr);
+  this->driver = nullptr;
   front = nullptr;
   if (shown.script() && shown.script()->failed()) error = shown.script()->errorMessage();
   return result;

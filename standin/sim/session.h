@@ -9,6 +9,7 @@
 #include "standin/loop/eventloop.h"
 
 class FrontEnd;
+class PluginDriver;
 
 class SimSession {
  public:
@@ -27,7 +28,9 @@ class SimSession {
   int endingSignal() const { return ending; }
 
  private:
+  // The front end and the driver of the run under way.
   FrontEnd* front = nullptr;
+  PluginDriver* driver = nullptr;
   int ending = 0;
   std::vector<standin::LoopHandle> signals;
 };

@@ -14,9 +14,9 @@
 #include <optional>
 #include <utility>
 
+#include "standin/keys/keyboard.h"
 #include "standin/loop/eventloop.h"
-#include "standin/sim/keyboard.h"
-#include "standin/sim/termdraw.h"
+#include "standin/render/cells.h"
 
 namespace {
 constexpr int escapeDelayMs = 50;  // how long a lone Escape waits for the rest of a key's sequence

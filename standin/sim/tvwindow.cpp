@@ -10,10 +10,10 @@
 #include <optional>
 #include <utility>
 
+#include "standin/keys/keyboard.h"
 #include "standin/loop/eventloop.h"
 #include "standin/render/tvscreen.h"
-#include "standin/sim/keyboard.h"
-#include "standin/widgets/screen.h"
+#include "standin/widgets/windows.h"
 #include "standin/xml/latin1.h"
 
 // Last: Xlib's macros would clash with names above.

@@ -1,7 +1,7 @@
 #include "host/eaction.h"
 #include "host/echeckbox.h"
 #include "standin/widgets/actions.h"
-#include "standin/widgets/screen.h"
+#include "standin/widgets/changes.h"
 
 struct eCheckbox::Impl {
   int checked;

@@ -4,8 +4,8 @@
 #include "host/eaction.h"
 #include "host/elistbox.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/changes.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
 
 struct eListBoxBase::Impl {
   Impl(eListBoxBase& self, int itemheight) : self(self), itemheight(itemheight) {}

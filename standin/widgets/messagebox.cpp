@@ -4,8 +4,9 @@
 #include "host/elabel.h"
 #include "host/emessagebox.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/changes.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
+#include "standin/widgets/windows.h"
 
 namespace {
 constexpr int charWidth = 11, lineHeight = 28, margin = 10;

@@ -3,8 +3,8 @@
 #include "host/eaction.h"
 #include "host/etextinputfield.h"
 #include "standin/widgets/actions.h"
+#include "standin/widgets/changes.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/widget_impl.h"
 
 struct eTextInputField::Impl {

@@ -3,8 +3,8 @@
 #include "host/elabel.h"
 #include "host/etextinputfield.h"
 #include "standin/skin/skin.h"
+#include "standin/widgets/changes.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/widget_impl.h"
 #include "standin/widgets/windows.h"
 

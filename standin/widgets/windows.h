@@ -9,6 +9,10 @@ class eWidget;
 
 namespace standin {
 
+// The device's TV screen, on which the windows lie.
+constexpr int screenWidth = 720;
+constexpr int screenHeight = 576;
+
 // A window's frame around its client area: the title bar above, a border elsewhere.
 constexpr int titleBarHeight = 30;
 constexpr int borderWidth = 2;

@@ -3,6 +3,7 @@
 // What the screen shows of each window and widget, read in one place: the
 // dump, the window's renderer and the terminal's renderer draw this view
 // and ask the widgets nothing themselves.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,11 +11,20 @@
 
 #include "host/egeometry.h"
 #include "host/estring.h"
+#include "standin/widgets/changes.h"
 
 class eWidget;
 class eListBoxBase;
 
 namespace standin {
+
+// Where a widget lies on the screen, a window's frame included.
+eRect screenRect(const eWidget* widget);
+// Where a widget's client area begins on the screen.
+ePoint clientOrigin(const eWidget* widget);
+// What changed on the screen: the listener hears which part of it needs
+// drawing again, until the watch ends.
+[[nodiscard]] ChangeWatch watchScreen(std::function<void(const eRect& area)> listener);
 
 enum class WidgetKind { widget, window, messageBox, label, statusBar, inputField, checkbox, listBox };
 

@@ -3,7 +3,7 @@
 // The screen as plain text: each shown window, top of the stack last.
 #include <string>
 
-#include "standin/screen/view.h"
+#include "standin/view/view.h"
 
 namespace standin {
 

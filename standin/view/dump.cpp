@@ -1,4 +1,4 @@
-#include "standin/screen/dump.h"
+#include "standin/view/dump.h"
 
 #include <cstdio>
 

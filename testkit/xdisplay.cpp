@@ -1,4 +1,4 @@
-#include "standin/driver/xdisplay.h"
+#include "testkit/xdisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,13 +1,13 @@
-#include "standin/sim/termdraw.h"
+#include "standin/render/cells.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "standin/screen/view.h"
 #include "standin/skin/skin.h"
-#include "standin/widgets/screen.h"
+#include "standin/view/view.h"
+#include "standin/widgets/windows.h"
 
 namespace {
 struct Cells {

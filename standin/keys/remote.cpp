@@ -1,4 +1,4 @@
-#include "standin/screen/input.h"
+#include "standin/keys/remote.h"
 
 #include <algorithm>
 

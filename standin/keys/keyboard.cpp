@@ -1,6 +1,6 @@
-#include "standin/sim/keyboard.h"
+#include "standin/keys/keyboard.h"
 
-#include "standin/screen/input.h"
+#include "standin/keys/remote.h"
 
 void pressPcKey(PcKey key) {
   switch (key) {

@@ -1,6 +1,7 @@
-#include "standin/screen/view.h"
+#include "standin/view/view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/echeckbox.h"
 #include "host/elabel.h"
@@ -10,10 +11,30 @@
 #include "host/ewindow.h"
 #include "host/xmltree.h"
 #include "standin/widgets/readback.h"
-#include "standin/widgets/screen.h"
 #include "standin/widgets/windows.h"
 
 namespace standin {
+
+// Positions are in the parent's client area; a window's are on the screen.
+eRect screenRect(const eWidget* widget) {
+  ePoint position = standin::position(*widget);
+  if (const eWidget* parent = standin::parent(*widget)) {
+    ePoint origin = clientOrigin(parent);
+    position = ePoint(origin.x() + position.x(), origin.y() + position.y());
+  }
+  return eRect(position, standin::size(*widget));
+}
+
+ePoint clientOrigin(const eWidget* widget) {
+  ePoint corner = screenRect(widget).topLeft();
+  return ePoint(corner.x() + standin::clientRect(*widget).left(),
+                corner.y() + standin::clientRect(*widget).top());
+}
+
+ChangeWatch watchScreen(std::function<void(const eRect& area)> listener) {
+  return watchChanges(
+      [listener = std::move(listener)](const eWidget& widget) { listener(screenRect(&widget)); });
+}
 
 const char* kindName(WidgetKind kind) {
   switch (kind) {
