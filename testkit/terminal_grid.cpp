@@ -61,7 +61,7 @@ void TerminalGrid::put(const std::string& character) {
   col = std::min(col + 1, cols - 1);
 }
 
-void TerminalGrid::erase(int atRow, int fromCol, int toCol) {
+void TerminalGrid::blank(int atRow, int fromCol, int toCol) {
   for (int c = fromCol; c < toCol; ++c) cells[atRow][c] = Cell{" ", false, background};
 }
 
@@ -75,14 +75,14 @@ void TerminalGrid::control(char final, const std::string& parameters) {
       break;
     case 'J':
       if (n[0] == 2) {
-        for (int r = 0; r < rows; ++r) erase(r, 0, cols);
+        for (int r = 0; r < rows; ++r) blank(r, 0, cols);
       } else {
-        erase(row, col, cols);
-        for (int r = row + 1; r < rows; ++r) erase(r, 0, cols);
+        blank(row, col, cols);
+        for (int r = row + 1; r < rows; ++r) blank(r, 0, cols);
       }
       break;
     case 'K':
-      erase(row, col, cols);
+      blank(row, col, cols);
       break;
     case 'm':
       for (int code : n) {

@@ -31,7 +31,7 @@ class TerminalGrid {
   };
   void put(const std::string& character);
   void control(char final, const std::string& parameters);
-  void erase(int row, int fromCol, int toCol);
+  void blank(int row, int fromCol, int toCol);
 
   int rows, cols;
   std::vector<std::vector<Cell>> cells;

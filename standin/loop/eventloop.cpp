@@ -12,8 +12,6 @@
 #include <system_error>
 #include <utility>
 
-#include "host/emainloop.h"
-
 namespace {
 
 // A process has one handler a signal: it wakes the loop that installed it.
@@ -78,14 +76,19 @@ void standin::EventLoop::useRealClock() { testClock = false; }
 
 void standin::EventLoop::advance(std::int64_t ms) { testNow += ms; }
 
-void standin::EventLoop::addTimer(eTimer* timer) {
+void standin::EventLoop::setTimer(const eTimer* timer, std::int64_t due, Callback fire) {
   removeTimer(timer);
-  timers.push_back(timer);
+  timers.push_back(Timer{timer, due, std::move(fire)});
 }
 
-void standin::EventLoop::removeTimer(eTimer* timer) {
+void standin::EventLoop::retime(const eTimer* timer, std::int64_t due) {
+  for (Timer& entry : timers)
+    if (entry.timer == timer) entry.due = due;
+}
+
+void standin::EventLoop::removeTimer(const eTimer* timer) {
   for (auto it = timers.begin(); it != timers.end(); ++it)
-    if (*it == timer) {
+    if (it->timer == timer) {
       timers.erase(it);
       return;
     }
@@ -184,11 +187,11 @@ void standin::EventLoop::takeSignals() {
 
 bool standin::EventLoop::fireTimers() {
   std::int64_t t = now();
-  for (eTimer* timer : timers) {
-    if (standin::deadline(*timer) > t) continue;
-    standin::fall(*timer, t);
-    timer->timeout.emit();  // may delete or restart any timer: one per round
-    return true;
+  for (const Timer& timer : timers) {
+    if (timer.due > t) continue;
+    Callback fire = timer.fire;  // a copy: it may delete or restart any timer
+    fire();
+    return true;  // one per round
   }
   return false;
 }
@@ -224,8 +227,8 @@ int standin::EventLoop::nextTimeout() const {
   };
   for (const auto& entry : deferred) consider(entry.second.due, realNow());
   // A test clock stands still: its timers count only once they are due.
-  for (const eTimer* timer : timers) {
-    std::int64_t due = standin::deadline(*timer);
+  for (const Timer& timer : timers) {
+    std::int64_t due = timer.due;
     if (!testClock || due <= testNow) consider(due, now());
   }
   if (maxWait >= 0 && (timeout < 0 || timeout > maxWait)) timeout = maxWait;

@@ -68,8 +68,12 @@ class EventLoop {
   // Moves the test clock on; timers that fall due fire from the loop.
   void advance(std::int64_t ms);
 
-  void addTimer(eTimer* timer);
-  void removeTimer(eTimer* timer);
+  // A timer of the host's, known by its address: `fire` runs from the loop
+  // once the clock reaches `due`, one timer a round. Setting a timer again
+  // puts it last; retiming keeps its place among those due together.
+  void setTimer(const eTimer* timer, std::int64_t due, Callback fire);
+  void retime(const eTimer* timer, std::int64_t due);
+  void removeTimer(const eTimer* timer);
 
   // Watches a descriptor; the callback runs from the loop with poll's revents.
   [[nodiscard]] LoopHandle watchFd(int fd, short events, FdCallback callback);
@@ -133,7 +137,12 @@ class EventLoop {
 
   bool testClock = false;
   std::int64_t testNow = 0;
-  std::vector<eTimer*> timers;
+  struct Timer {
+    const eTimer* timer;
+    std::int64_t due;
+    Callback fire;
+  };
+  std::vector<Timer> timers;
   std::map<std::uint64_t, Watch> watches;
   std::map<std::uint64_t, Deferred> deferred;
   std::map<std::uint64_t, SignalListener> signalListeners;
@@ -157,10 +166,5 @@ std::int64_t realNow();
 EventLoop& loopOf(eMainloop& loop);
 // The loop behind eApp.
 EventLoop& mainloop();
-
-// When a timer falls due, on its loop's clock.
-std::int64_t deadline(const eTimer& timer);
-// A due timer: a single shot ends, a repeating one is due again an interval after `now`.
-void fall(eTimer& timer, std::int64_t now);
 
 }  // namespace standin

@@ -1,6 +1,4 @@
 // The host's loop classes over the stand-in's event loop.
-#include <cstdint>
-
 #include "host/emainloop.h"
 #include "standin/loop/eventloop.h"
 
@@ -20,11 +18,9 @@ standin::EventLoop& standin::loopOf(eMainloop& loop) { return eMainloop::Impl::o
 standin::EventLoop& standin::mainloop() { return loopOf(*eApp); }
 
 struct eTimer::Impl {
-  static Impl& of(eTimer& timer) { return *timer.d; }
-  static const Impl& of(const eTimer& timer) { return *timer.d; }
+  void fall(eTimer& timer);
 
   standin::EventLoop& loop;
-  std::int64_t deadline = 0;
   long interval = 0;
   bool singleshot = false, active = false;
 };
@@ -39,9 +35,17 @@ eTimer::~eTimer() {
 void eTimer::start(long msec, bool singleShot) {
   d->interval = msec;
   d->singleshot = singleShot;
-  d->deadline = d->loop.now() + msec;
   d->active = true;
-  d->loop.addTimer(this);
+  d->loop.setTimer(this, d->loop.now() + msec, [this] { d->fall(*this); });
+}
+
+// Due: a single shot ends, a repeating one is due again an interval from now.
+void eTimer::Impl::fall(eTimer& timer) {
+  if (singleshot)
+    timer.stop();
+  else
+    loop.retime(&timer, loop.now() + interval);
+  timer.timeout.emit();
 }
 
 void eTimer::stop() {
@@ -51,13 +55,3 @@ void eTimer::stop() {
 }
 
 bool eTimer::isActive() const { return d->active; }
-
-std::int64_t standin::deadline(const eTimer& timer) { return eTimer::Impl::of(timer).deadline; }
-
-void standin::fall(eTimer& timer, std::int64_t now) {
-  eTimer::Impl& state = eTimer::Impl::of(timer);
-  if (state.singleshot)
-    timer.stop();
-  else
-    state.deadline = now + state.interval;
-}
