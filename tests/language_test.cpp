@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "standin/screen/dump.h"
+#include "standin/view/dump.h"
 #include "testkit/list_file.h"
 #include "tests/harness.h"
 

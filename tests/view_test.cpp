@@ -224,3 +224,16 @@ TEST(View, TextSlidesOnlyAsFarAsTheCursorNeeds) {
   for (auto c : cases)
     EXPECT_EQ(standin::textShift(c.cursorAt, c.room), c.shift) << c.cursorAt << " " << c.room;
 }
+
+TEST(View, ScreenWatchHearsWhereAShownWidgetChangedUntilItEnds) {
+  Form form;
+  std::vector<std::string> heard;
+  standin::ChangeWatch watch =
+      standin::watchScreen([&](const eRect& area) { heard.push_back(geometry(area)); });
+  form.legend->setText("erase");
+  form.hidden->setText("not on the screen");
+  EXPECT_EQ(heard, std::vector<std::string>{"110,90 100x30"});
+  watch.reset();
+  form.legend->setText("delete");
+  EXPECT_EQ(heard.size(), 1u);
+}
