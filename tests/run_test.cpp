@@ -1,6 +1,7 @@
 // Running an entry's command: the capture file, the output window, the
 // status texts and the 5-second time-out, with real commands and the
 // test clock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "standin/view/view.h"
 #include "standin/widgets/readback.h"
@@ -544,7 +546,13 @@ using RunBound = SessionCase<BoundCase>;
 TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
   const BoundCase& c = GetParam();
   const std::string marker = Session::path("/tmp/ran-to-the-end");
-  const std::string command = c.command + " && touch " + marker;
+  // The command holds its end at the gate until the test has seen the marker:
+  // so the capture is measured at least once after all the output came.
+  const std::string gatePath = Session::path("/tmp/gate");
+  ASSERT_EQ(mkfifo(gatePath.c_str(), 0600), 0);
+  int gate = open(gatePath.c_str(), O_RDWR | O_CLOEXEC);  // the last writer: its close opens the gate
+  ASSERT_GE(gate, 0);
+  const std::string command = c.command + " && touch " + marker + " && cat " + gatePath + " >/dev/null";
   writeList({{command, true}});
   const off_t bound = off_t(header(command).size() + 1 + MiB);
   off_t largest = 0;
@@ -556,6 +564,7 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
             struct stat status {};
             if (stat(Session::path(Session::captureFile).c_str(), &status) == 0)
               largest = std::max(largest, status.st_size);
+            if (gate >= 0 && fs::exists(marker)) close(std::exchange(gate, -1));
             return outputWindowOpen();
           },
           "the output window")
@@ -567,6 +576,7 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
       });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
+  if (gate >= 0) close(gate);
   EXPECT_GT(largest, 0);
   EXPECT_LE(largest, bound);
   ASSERT_FALSE(rows.empty());
