@@ -25,7 +25,8 @@ class HOST_API eListBoxEntryText : public eListBoxEntry {
 };
 
 // Rows with one highlight. Up/down move it, OK chooses it. Inside a bulk
-// change the highlight keeps its position and is reported once at the end.
+// change the highlight keeps its position, or goes to the first row when the
+// rows were cleared, and is reported once at the end.
 class HOST_API eListBoxBase : public eDecoWidget {
  public:
   eListBoxBase(eWidget* parent, eWidget* descr, int takefocus, int itemheight, const char* deco);

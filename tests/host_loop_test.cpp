@@ -189,7 +189,10 @@ TEST_F(Widgets, FocusedWidgetTakesKeysFirstThenTheWindow) {
   EXPECT_EQ(changes, (std::vector<int>{1, 0}));
 }
 
-TEST_F(Widgets, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
+// A bulk change reports the highlight once, at its end. Rows cleared and
+// made anew start with the first highlighted, as in any list that lost its
+// rows; rows only added keep the highlight where it was.
+TEST_F(Widgets, BulkChangeReportsTheHighlightOnceOnTheFirstRowWhenTheRowsWereCleared) {
   auto* list = new eListBox<eListBoxEntryText>(&window);
   std::vector<int> reports;
   list->selchanged.connect([&](eListBoxEntryText* row) { reports.push_back(row ? row->getKey() : -1); });
@@ -209,10 +212,15 @@ TEST_F(Widgets, BulkChangeKeepsTheHighlightPositionAndReportsItOnce) {
   window.exec();
   EXPECT_EQ(standin::currentIndex(*list), 2);
   reports.clear();
-  fill(3);  // same position, new rows
-  fill(2);  // clamped to the last row
+  list->beginAtomic();
+  new eListBoxEntryText(list, "3", 3);
+  list->endAtomic();
+  EXPECT_EQ(standin::currentIndex(*list), 2);
+  EXPECT_EQ(reports, std::vector<int>{});
+  fill(3);
+  fill(2);  // the first row again, a new one
   fill(0);
-  EXPECT_EQ(reports, (std::vector<int>{2, 1, -1}));
+  EXPECT_EQ(reports, (std::vector<int>{0, 0, -1}));
 }
 
 // Each kind of registration runs while its handle holds it, and never once

@@ -205,7 +205,9 @@ const KeyCase keyCases[] = {
         .formBecomes({"", "", 0})
         .focusOn(Focus::list)
         .rowsBecome({"Uptime", "ls -l /tmp", ""}),
-    row("TwoBluesAfterOneGreenReplaceTheEntryTwice")
+    // The reload after the first puts the highlight on the first entry,
+    // which the second then replaces: the one the user sees highlighted.
+    row("TwoBluesAfterOneGreenEachReplaceTheHighlightedEntry")
         .onList(filledList)
         .after([](Session& s) {
           s.keys({standin::Key::down, standin::Key::green});
@@ -215,10 +217,10 @@ const KeyCase keyCases[] = {
           typeInto(s, Session::descriptionField, "Disks");
         })
         .pressing(standin::Key::blue)
-        .writes(head + uptime + line("Disks", "df", "false") + tail)
+        .writes(head + line("Disks", "df", "false") + line("ls -l /tmp", "ls -l /tmp /var", "false") + tail)
         .formBecomes({"", "", 0})
         .focusOn(Focus::list)
-        .rowsBecome({"Uptime", "Disks"}),
+        .rowsBecome({"Disks", "ls -l /tmp"}),
     row("BlueAfterGreenOnEmptyListAppends")
         .onList(emptyList)
         .after([](Session& s) {

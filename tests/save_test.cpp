@@ -322,11 +322,12 @@ TEST_F(Save, NewEntryThatNoFileTookIsWrittenByTheNextSave) {
   EXPECT_EQ(Session::readListFile(), head + line("", "first", "false") + line("", "second", "false") + tail);
 }
 
+// The reload puts the highlight on the first entry, and green edits it.
 TEST_F(Save, GreenAfterDeletingTheLastEntryEditsTheHighlightedOne) {
   Session::writeListFile(threeEntries);
   session.keys({standin::Key::down, standin::Key::down, standin::Key::red, standin::Key::green}).then([] {
-    EXPECT_EQ(standin::currentIndex(*Session::list()), 1);
-    EXPECT_EQ(form(), (Form{"echo 2", "Two", 0}));
+    EXPECT_EQ(standin::currentIndex(*Session::list()), 0);
+    EXPECT_EQ(form(), (Form{"echo 1", "One", 1}));
   });
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);

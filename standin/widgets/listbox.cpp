@@ -57,8 +57,11 @@ void eListBoxBase::beginAtomic() { ++d->atomic; }
 
 void eListBoxBase::endAtomic() {
   if (d->atomic > 0 && --d->atomic == 0) {
-    // The highlight keeps its position, on the last row at most.
-    d->current = std::min<int>(std::max(d->current, 0), static_cast<int>(d->rows.size()) - 1);
+    // Rows dropped and made anew start with the first highlighted, as any
+    // list that lost its rows does; else the highlight keeps its position,
+    // on the last row at most.
+    const int last = static_cast<int>(d->rows.size()) - 1;
+    d->current = d->stale ? std::min(0, last) : std::min(std::max(d->current, 0), last);
     standin::widgetChanged(this);
     d->reportIfChanged();
   }
