@@ -36,7 +36,8 @@ class shell : public eWindow {
   void getData(eString chunk);
   void appClosed(int status);
   void comm_time_out();
-  void showOutput();
+  // `failure`: how the run failed, for the window's last row; empty when it did not.
+  void showOutput(const eString& failure);
 
   eCheckbox* chk_message;
   eListBox<eListBoxEntryText>* listfeld;

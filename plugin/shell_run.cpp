@@ -1,5 +1,6 @@
 #include "plugin/shell.h"
 #include "runner/console_shell.h"
+#include "runner/run_end.h"
 
 namespace {
 // A command that has not ended by then is ended, and the run with it.
@@ -33,11 +34,11 @@ void shell::appClosed(int status) {
   delete run_app;
   run_app = nullptr;
   if (run_timer->isActive()) run_timer->stop();
+  eString failure = runFailure(status);
   if (run_capture.showsOutput())
-    showOutput();
+    showOutput(failure);
   else
-    listfeld->setHelpText(status == 0 ? eString("OK !")
-                                      : "Failed (exit code " + std::to_string(status) + ") !");
+    listfeld->setHelpText(failure.empty() ? eString("OK !") : failure);
   setFocus(listfeld);
 }
 
@@ -45,13 +46,14 @@ void shell::comm_time_out() {
   delete run_app;
   run_app = nullptr;
   if (run_capture.showsOutput())
-    showOutput();
+    showOutput(runTimedOut);
   else
-    listfeld->setHelpText("Timeout !!!");
+    listfeld->setHelpText(runTimedOut);
   setFocus(listfeld);
 }
 
-void shell::showOutput() {
+void shell::showOutput(const eString& failure) {
+  run_capture.finish(failure);
   hide();
   console_shell output(run_capture);
   output.show();

@@ -16,7 +16,9 @@ console_shell::console_shell(const RunCapture& capture) : eWindow(0) {
   output_list->move(ePoint(10, 10));
   output_list->resize(eSize(getClientSize().width() - 20, getClientSize().height() - 20));
 
-  readOutputRows(capture, [this](const eString& text) { new eListBoxEntryText(output_list, text, 0); });
+  auto addRow = [this](const eString& text) { new eListBoxEntryText(output_list, text, 0); };
+  readOutputRows(capture, addRow);
+  if (!capture.howItFailed().empty()) addRow(capture.howItFailed());
 }
 
 console_shell::~console_shell() = default;

@@ -127,8 +127,9 @@ TEST(Console, ReportsOutputAndExitStatusOfEachCommand) {
   } cases[] = {
       {"exit 0", "", 0},
       {"exit 3", "", 3},
-      {"kill -TERM $$", "", 128 + SIGTERM},
-      {"kill -KILL $$", "", 128 + SIGKILL},
+      {"kill -TERM $$", "", eConsoleAppContainer::endedBySignal + SIGTERM},
+      {"kill -KILL $$", "", eConsoleAppContainer::endedBySignal + SIGKILL},
+      {"exit 137", "", 137},
       {"/nonexistent/x 2>/dev/null", "", 127},
       {"printf out; printf err >&2; exit 4", "outerr", 4},
       {"echo one; echo two >&2; echo three", "one\ntwo\nthree\n", 0},
@@ -219,7 +220,7 @@ TEST(Console, ReportsAStartFailureFromTheLoop) {
   listen(container, record);  // a report inside the constructor would be lost
   runUntil([&] { return !record.exits.empty(); });
   standin::mainloop().drain();
-  EXPECT_EQ(record.exits, std::vector<int>{127});
+  EXPECT_EQ(record.exits, std::vector<int>{-EMFILE});
   EXPECT_EQ(record.output, "");
 }
 

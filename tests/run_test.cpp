@@ -3,6 +3,7 @@
 // test clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,13 +137,90 @@ TEST_F(Run, EntriesWithoutOutputReportHowTheRunEnded) {
   session.key(standin::Key::down).key(standin::Key::ok);
   waitForStatus("Failed (exit code 3) !");
   session.key(standin::Key::down).key(standin::Key::ok);
-  waitForStatus("Failed (exit code 137) !");
+  waitForStatus("Failed (ended by signal 9) !");
   session.then([] {
     EXPECT_EQ(Session::focus(), Session::list());
     EXPECT_FALSE(Session::exists(Session::captureFile));
   });
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
+}
+
+// A run that did not end well ends its window with a row that says how,
+// in the words of the status texts; the rows before it are as captured.
+namespace {
+struct EndCase : NamedCase {
+  std::string command;
+  bool timesOut;
+  std::vector<std::string> output;  // rows after the header and its empty line
+};
+
+const EndCase endCases[] = {
+    {{"ExitWithZeroAddsNothing"}, "echo done", false, {"done\n"}},
+    {{"NonZeroExitCode"}, "echo done; exit 3", false, {"done\n", "Failed (exit code 3) !"}},
+    {{"ExitCodeAboveSignals"}, "echo done; exit 137", false, {"done\n", "Failed (exit code 137) !"}},
+    {{"EndBySignal"}, "echo done; kill -KILL $$", false, {"done\n", "Failed (ended by signal 9) !"}},
+    {{"TimeOut"}, "echo done; sleep 100", true, {"done\n", "Timeout !!!"}},
+};
+
+using RunEnd = SessionCase<EndCase>;
+}  // namespace
+
+TEST_P(RunEnd, LastRowSaysHowTheRunEnded) {
+  const EndCase& c = GetParam();
+  writeList({{c.command, true}});
+  session.key(standin::Key::ok);
+  if (c.timesOut)
+    session
+        .waitFor([] { return Session::readFile(Session::captureFile).find("done\n") != std::string::npos; },
+                 "the output")
+        .advance(5000);
+  std::vector<std::string> rows;
+  session.waitFor(outputWindowOpen, "the output window").then([&] {
+    rows = Session::rows(Session::topWindow());
+  });
+  session.keys({standin::Key::exit, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+  std::vector<std::string> expected = {header(c.command), "\n"};
+  expected.insert(expected.end(), c.output.begin(), c.output.end());
+  EXPECT_EQ(rows, expected);
+  EXPECT_FALSE(Session::exists(Session::captureFile));
+  EXPECT_EQ(zombieChildren(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunEnd, ::testing::ValuesIn(endCases), RunEnd::caseName);
+
+// A command that cannot be started, here for want of descriptors for its
+// output pipe, says why: in the status bar, or in the window's last row.
+TEST_F(Run, AStartFailureSaysTheSystemsReason) {
+  writeList({{"true", false}, {"true", true}});
+  rlimit saved{};
+  getrlimit(RLIMIT_NOFILE, &saved);
+  // Room for one more descriptor: a capture file, but not a pipe.
+  auto leaveOneDescriptor = [&saved] {
+    int lowestFree = fcntl(0, F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit one = saved;
+    one.rlim_cur = rlim_t(lowestFree) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &one), 0);
+  };
+  auto restore = [&saved] { setrlimit(RLIMIT_NOFILE, &saved); };
+  const std::string failure = "Failed (cannot start: Too many open files) !";
+  // A first run with descriptors to spare sets up what every run shares.
+  session.key(standin::Key::ok);
+  waitForStatus("OK !").then(leaveOneDescriptor).key(standin::Key::ok);
+  waitForStatus(failure).then(restore);
+  std::vector<std::string> rows;
+  session.key(standin::Key::down).then(leaveOneDescriptor);
+  session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&] {
+    restore();
+    rows = Session::rows(Session::topWindow());
+  });
+  session.keys({standin::Key::exit, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+  restore();
+  EXPECT_EQ(rows, (std::vector<std::string>{header("true"), "\n", failure}));
 }
 
 TEST_F(Run, TimeOutAfterFiveSecondsShowsWhatCameUntilThen) {
@@ -160,9 +238,10 @@ TEST_F(Run, TimeOutAfterFiveSecondsShowsWhatCameUntilThen) {
   });
   session.advance(1).waitFor(outputWindowOpen, "the output window").then([&] {
     auto rows = Session::rows(Session::topWindow());
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], header(command));
     EXPECT_EQ(rows[3], "before\n");
+    EXPECT_EQ(rows[4], "Timeout !!!");
   });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
@@ -198,8 +277,9 @@ TEST_F(Run, OkDuringARunDoesNothing) {
       .waitFor(outputWindowOpen, "the time-out")
       .then([] {
         auto rows = Session::rows(Session::topWindow());
-        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[0], header("echo $$; sleep 100"));
+        EXPECT_EQ(rows[3], "Timeout !!!");
       });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
@@ -472,8 +552,9 @@ TEST_F(Run, DeletingTheRunningEntryDuringTheRun) {
       .then([&rows] { rows = Session::rows(Session::topWindow()); });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], header("echo $$; sleep 100"));
+  EXPECT_EQ(rows[3], "Timeout !!!");
 }
 
 // A run keeps at most 1 MiB of output after its header; the rest is read

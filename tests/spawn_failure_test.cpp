@@ -1,6 +1,6 @@
 // A container whose start fails at any step of setting up its process
-// reports the start failure from the loop, as when the shell cannot be
-// started at all, and keeps nothing of the attempt. The steps are made to
+// reports the start failure, with the reason, from the loop, and keeps
+// nothing of the attempt. The steps are made to
 // fail by standing in for the C library's functions in this program.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST(SpawnFailure, EachFailedStepReportsTheStartFailureAndKeepsNothing) {
     SCOPED_TRACE(step);
     std::set<int> before = openDescriptors();
     Outcome outcome = run("echo started", step);
-    EXPECT_EQ(outcome.exits, std::vector<int>{127});
+    EXPECT_EQ(outcome.exits, std::vector<int>{-EINVAL});
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(zombieChildren(), 0);
@@ -142,7 +142,7 @@ TEST(SpawnFailure, NoChildStartsWhileItsEndCouldNotBeHeardOf) {
   sigaction(SIGCHLD, nullptr, &current);
   if (current.sa_handler != SIG_DFL) GTEST_SKIP() << "an earlier test in this process set the handler up";
   Outcome failed = run("echo started", "sigaction");
-  EXPECT_EQ(failed.exits, std::vector<int>{127});
+  EXPECT_EQ(failed.exits, std::vector<int>{-EINVAL});
   EXPECT_EQ(failed.output, "");
   // The next start tries again.
   Outcome next = run("echo started", nullptr);

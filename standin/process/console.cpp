@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int startFailure = 127;  // what a shell says of a command it cannot run
-
 char buffer[65536];  // one read; copied out before anything else can run
 
 }  // namespace
@@ -30,7 +28,7 @@ struct eConsoleAppContainer::Impl {
 
   static const Impl& of(const eConsoleAppContainer& container) { return *container.d; }
 
-  bool start(const eString& command);
+  int start(const eString& command);
   size_t readChunk();
   void childChanged();
   void closeOutput();
@@ -47,28 +45,31 @@ struct eConsoleAppContainer::Impl {
 };
 
 eConsoleAppContainer::Impl::Impl(eConsoleAppContainer& owner, const eString& command) : owner(owner) {
-  if (start(command)) return;
-  failure = standin::mainloop().post([this] { this->owner.exited.emit(startFailure); });
+  int error = start(command);
+  if (!error) return;
+  failure = standin::mainloop().post([this, error] { this->owner.exited.emit(-error); });
 }
 
-bool eConsoleAppContainer::Impl::start(const eString& command) {
+// 0, or the errno of the step that failed.
+int eConsoleAppContainer::Impl::start(const eString& command) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) < 0) return false;
+  if (pipe2(fds, O_CLOEXEC) < 0) return errno;
   out = fds[0];
   // The child's end stays blocking.
   if (fcntl(out, F_SETFL, O_NONBLOCK) == 0) childWatch = standin::watchChildren([this] { childChanged(); });
   pid_t pid = childWatch ? standin::spawnShell(command, fds[1]) : -1;
+  int error = errno;
   close(fds[1]);
   if (pid < 0) {
     childWatch.reset();
     closeOutput();
-    return false;
+    return error ? error : EAGAIN;
   }
   pgid = pid;
   standin::claimGroup(pgid);
   shellRunning = true;
   outWatch = standin::mainloop().watchFd(out, POLLIN, [this](short) { readChunk(); });
-  return true;
+  return 0;
 }
 
 eConsoleAppContainer::Impl::~Impl() {

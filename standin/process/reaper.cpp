@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "host/econsole.h"
 #include "standin/loop/eventloop.h"
 #include "standin/process/childwatch.h"
 
@@ -23,7 +24,9 @@ namespace {
 
 constexpr int graceMs = 300;
 
-int exitStatus(int status) { return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status); }
+int exitStatus(int status) {
+  return WIFSIGNALED(status) ? eConsoleAppContainer::endedBySignal + WTERMSIG(status) : WEXITSTATUS(status);
+}
 
 // Ends one group; owned by the registry, which drops it once none is left.
 class Reaper {

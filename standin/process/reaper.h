@@ -16,7 +16,7 @@ namespace standin {
 void claimGroup(pid_t pgid);
 
 // Reaps what has ended in group `pgid`; `leader` gets the status of the
-// leader if it was among them (128 + the signal when one killed it). False
+// leader if it was among them, as the container's exit signal gives it. False
 // once no child of ours is left in the group: its number may then go to
 // another group and must not be signalled, and the claim ends.
 bool reapGroup(pid_t pgid, std::optional<int>& leader);
