@@ -150,6 +150,25 @@ TEST_F(SdlWindow, AnEditInProgressShowsTheTypedText) {
   expectExitWithZero();
 }
 
+// Text typed into the command field before OK starts the edit goes
+// nowhere: its letters are no colour keys there.
+TEST_F(SdlWindow, LettersTypedIntoAFieldThatDoesNotEditChangeNothing) {
+  Frame editing = renderedAfter(threeEntries,
+                                [](Session& s) {
+                                  s.keys({standin::Key::yellow, standin::Key::ok});
+                                },
+                                {standin::Key::ok, standin::Key::exit});
+  ASSERT_NO_FATAL_FAILURE(start(threeEntries));
+  display->press("F3");
+  display->type("rm -rf by grep");
+  display->press("Return");
+  EXPECT_TRUE(shows(editing));
+  display->press("Return");
+  display->press("Escape");
+  expectExitWithZero();
+  EXPECT_EQ(Session::readListFile(), threeEntries);
+}
+
 TEST_F(SdlWindow, TheInformationWindowShowsTheRunsOutput) {
   ASSERT_NO_FATAL_FAILURE(showOutputWindow());
   display->press("Escape");

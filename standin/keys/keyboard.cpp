@@ -33,6 +33,9 @@ void typePcChar(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   if (byte < 0x20 || byte == 0x7f) return;  // control characters are keys, not text
   if (standin::fieldEditing()) return standin::typeChar(c);
+  // Elsewhere a letter is a colour key only on the list: typed into a field
+  // that does not edit yet, it must not delete or save anything.
+  if (!standin::listFocused()) return;
   switch (c) {
     case 'r':
       return standin::pressKey(standin::Key::red);

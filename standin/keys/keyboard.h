@@ -2,7 +2,7 @@
 
 // The PC keyboard as the remote control, one map for the window and the
 // terminal: arrows, Enter for OK, Escape (and Backspace while no input
-// field edits) for Exit, F1 to F4, or r g y b while no input field edits,
+// field edits) for Exit, F1 to F4, or r g y b while a list has the focus,
 // for the colour keys; other characters go into the field that edits.
 enum class PcKey { up, down, left, right, enter, escape, backspace, f1, f2, f3, f4 };
 

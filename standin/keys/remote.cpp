@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/eaction.h"
+#include "host/elistbox.h"
 #include "host/etextinputfield.h"
 #include "standin/widgets/actions.h"
 #include "standin/widgets/readback.h"
@@ -68,6 +69,11 @@ bool fieldEditing() {
   eWidget* window = innermostModal();
   auto* field = window ? dynamic_cast<eTextInputField*>(standin::focus(*window)) : nullptr;
   return field && standin::isEditing(*field);
+}
+
+bool listFocused() {
+  eWidget* window = innermostModal();
+  return window && dynamic_cast<eListBoxBase*>(standin::focus(*window));
 }
 
 }  // namespace standin

@@ -24,5 +24,7 @@ void typeChar(char c);
 
 // Whether the innermost window's focused widget is an input field that edits.
 bool fieldEditing();
+// Whether the innermost window's focused widget is a list box.
+bool listFocused();
 
 }  // namespace standin
