@@ -6,6 +6,15 @@
 TerminalGrid::TerminalGrid(int rows, int cols)
     : rows(rows), cols(cols), cells(std::size_t(rows), std::vector<Cell>(std::size_t(cols))) {}
 
+void TerminalGrid::resize(int newRows, int newCols) {
+  rows = newRows;
+  cols = newCols;
+  cells.resize(std::size_t(rows));
+  for (std::vector<Cell>& line : cells) line.resize(std::size_t(cols));
+  row = std::min(row, rows - 1);
+  col = std::min(col, cols - 1);
+}
+
 namespace {
 std::vector<int> numbers(const std::string& parameters) {
   std::vector<int> out;

@@ -12,6 +12,8 @@ class TerminalGrid {
 
   // Bytes as the terminal receives them; a sequence may end in the next feed.
   void feed(const std::string& bytes);
+  // The terminal made larger or smaller: what stays in view stays.
+  void resize(int newRows, int newCols);
 
   // A row as UTF-8 text, blanks at its end left out.
   std::string line(int row) const;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,12 @@ TerminalProcess::~TerminalProcess() {
 void TerminalProcess::send(const std::string& keys) {
   if (write(master, keys.data(), keys.size()) != ssize_t(keys.size()))
     throw std::runtime_error("keys not sent");
+}
+
+void TerminalProcess::resize(int newRows, int newCols) {
+  winsize size{static_cast<unsigned short>(newRows), static_cast<unsigned short>(newCols), 0, 0};
+  if (ioctl(master, TIOCSWINSZ, &size) != 0) throw std::runtime_error("terminal not resized");
+  grid.resize(newRows, newCols);
 }
 
 bool TerminalProcess::waitFor(const std::function<bool()>& condition) {

@@ -31,6 +31,9 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   void send(const std::string& keys);
+  // Gives the terminal a new size, as a user does with its window; the
+  // program hears of it through SIGWINCH.
+  void resize(int newRows, int newCols);
   // Reads what the program draws until `condition` holds; false when the time is up first.
   bool waitFor(const std::function<bool()>& condition);
   bool waitForScreen(const std::function<bool(const TerminalGrid&)>& shown);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "testkit/list_file.h"
@@ -98,8 +99,8 @@ TEST(TerminalScreen, ALostCharacterShowsAsAMark) {
   EXPECT_TRUE(exitedWithZero(status)) << status;
 }
 
-// Outside an edit the letters r g y b are the colour keys and Backspace is
-// Exit; inside one they are typed, and Backspace deletes.
+// On the list the letters r g y b are the colour keys and Backspace is
+// Exit; inside an edit they are typed, and Backspace deletes.
 TEST(TerminalScreen, LettersAndBackspaceFollowTheEdit) {
   TerminalProcess sim(simulatorCommand(listOf("")), false);
   ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
@@ -111,13 +112,36 @@ TEST(TerminalScreen, LettersAndBackspaceFollowTheEdit) {
   ASSERT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
     return grid.contains("gr by") && !grid.contains("gr byx") && !grid.contains("Entering command");
   })) << sim.screen().text();
-  sim.send("b");
+  sim.send(f4);
   EXPECT_TRUE(sim.waitFor([] { return Session::readListFile().find("gr by") != std::string::npos; }))
       << Session::readListFile();
   sim.send(backspace);
   int status = sim.finish();
   EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim.screen().text();
   EXPECT_EQ(Session::readListFile(), listOf(list_file::line("", "gr by", "false")));
+}
+
+// Text typed into the command field before OK starts the edit goes
+// nowhere: its letters are no colour keys there, so nothing is deleted,
+// edited or saved.
+TEST(TerminalScreen, LettersTypedIntoAFieldThatDoesNotEditChangeNothing) {
+  const std::string file =
+      listOf(list_file::line("first", "true", "false") + list_file::line("second", "true", "false") +
+             list_file::line("third", "true", "false"));
+  TerminalProcess sim(simulatorCommand(file), false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(f3);
+  ASSERT_TRUE(sim.waitForText("press ok to edit command")) << sim.screen().text();
+  sim.send("rm -rf /tmp/x; grep y b");
+  // Keys are taken in order: once the edit shows, the letters went before it.
+  sim.send(enter);
+  ASSERT_TRUE(sim.waitForText("Entering command")) << sim.screen().text();
+  EXPECT_FALSE(sim.screen().contains("rm -rf")) << sim.screen().text();
+  for (const char* row : {"first", "second", "third"}) EXPECT_TRUE(sim.screen().contains(row)) << row;
+  sim.send(enter + escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim.screen().text();
+  EXPECT_EQ(Session::readListFile(), file);
 }
 
 // Each text of the layout keeps all its characters at 80 columns, as the
@@ -145,6 +169,28 @@ TEST(TerminalScreen, EveryTextOfTheLayoutShowsWhole) {
   }
   sim.send(escape);
   ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
+// A terminal too small for the layout says so in one line instead of
+// cutting texts, and shows the screen again once it is large enough.
+TEST(TerminalScreen, ATooSmallTerminalSaysWhatSizeItNeeds) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("first", "true", "false"))), false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  for (auto [rows, cols, line] : {std::tuple{20, 60, "Terminal 60x20 too small: needs 80x24"},
+                                  {24, 79, "Terminal 79x24 too small: needs 80x24"},
+                                  {12, 40, "Terminal 40x12 too small: needs 80x24"}}) {
+    sim.resize(rows, cols);
+    EXPECT_TRUE(sim.waitForScreen([&](const TerminalGrid& grid) {
+      return grid.text() == std::string(line) + "\n" + std::string(std::size_t(rows - 1), '\n');
+    })) << sim.screen().text();
+  }
+  sim.resize(24, 80);
+  EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return grid.contains(mainTitle) && grid.contains("first") && !grid.contains("too small");
+  })) << sim.screen().text();
   sim.send(escape);
   int status = sim.finish();
   EXPECT_TRUE(exitedWithZero(status)) << status;

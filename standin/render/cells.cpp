@@ -169,6 +169,13 @@ void setUpLegendColours() {
 Cell drawTerminalScreen(WINDOW* target) {
   werase(target);
   Cells screen{0, 0, getmaxy(target), getmaxx(target)};
+  if (screen.rows < neededRows || screen.cols < neededCols) {
+    // Cut to fit, the layout would lose texts without a word.
+    std::string line = "Terminal " + std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
+                       " too small: needs " + std::to_string(neededCols) + "x" + std::to_string(neededRows);
+    mvwaddnstr(target, 0, 0, line.c_str(), screen.cols);
+    return Cell{};
+  }
   Cell cursor;
   for (const standin::WindowView& window : standin::viewOfScreen()) {
     Cell at = drawWindow(target, window, screen);

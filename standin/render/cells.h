@@ -7,6 +7,10 @@
 // colours.
 #include <curses.h>
 
+// The smallest terminal in which every text of the layout shows whole; a
+// smaller one shows a line that says so instead.
+constexpr int neededRows = 24, neededCols = 80;
+
 // Makes the colour pairs the legend uses; once, after start_color().
 void setUpLegendColours();
 

@@ -6,38 +6,46 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "standin/render/canvas.h"
 #include "standin/view/view.h"
 
 namespace {
-// One face for every size; sizes are set while their glyphs are rendered.
-FT_Face face() {
-  static const struct Loaded {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    Loaded() {
-      if (FT_Init_FreeType(&library) || FT_New_Face(library, DORVANE_FONT, 0, &face))
-        throw std::runtime_error("cannot load the font " DORVANE_FONT);
-    }
-    ~Loaded() {
-      FT_Done_Face(face);
-      FT_Done_FreeType(library);
-    }
-  } loaded;
-  return loaded.face;
+// One loaded face for every size; sizes are set while their glyphs are rendered.
+struct Loaded {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  explicit Loaded(const char* path) {
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, path, 0, &face))
+      throw std::runtime_error(std::string("cannot load the font ") + path);
+  }
+  ~Loaded() {
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+};
+
+FT_Face loaded(Font::Face face) {
+  if (face == Font::Face::fixedWidth) {
+    static const Loaded fixedWidth(DORVANE_FIXED_WIDTH_FONT);
+    return fixedWidth.face;
+  }
+  static const Loaded condensed(DORVANE_FONT);
+  return condensed.face;
 }
 }  // namespace
 
-const Font& Font::at(int pixelSize) {
-  static std::map<int, std::unique_ptr<Font>> sizes;
-  auto& font = sizes[pixelSize];
-  if (!font) font.reset(new Font(pixelSize));
+const Font& Font::at(int pixelSize, Face face) {
+  static std::map<std::pair<int, Face>, std::unique_ptr<Font>> fonts;
+  auto& font = fonts[{pixelSize, face}];
+  if (!font) font.reset(new Font(pixelSize, face));
   return *font;
 }
 
-Font::Font(int pixelSize) {
-  FT_Face f = face();
+Font::Font(int pixelSize, Face face) {
+  FT_Face f = loaded(face);
   if (FT_Set_Pixel_Sizes(f, 0, FT_UInt(pixelSize))) throw std::runtime_error("font size not available");
   ascender = int(f->size->metrics.ascender >> 6);
   height = int(f->size->metrics.height >> 6);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The screen's font, DejaVu Sans Condensed through FreeType, at one pixel
-// size: narrow enough for the layout's boxes at the skin's font size. Texts
-// are bytes, each drawn as the character that standin::shownCharacter gives
-// it; those that stand for none have no glyph.
+// The screen's fonts through FreeType, at one pixel size: DejaVu Sans
+// Condensed, narrow enough for the layout's boxes at the skin's font size,
+// and DejaVu Sans Mono, in which columns of a command's output line up.
+// Texts are bytes, each drawn as the character that standin::shownCharacter
+// gives it; those that stand for none have no glyph.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,8 +14,9 @@ class Canvas;
 
 class Font {
  public:
-  // Glyphs are rendered once per size and kept.
-  static const Font& at(int pixelSize);
+  enum class Face { condensed, fixedWidth };
+  // Glyphs are rendered once per face and size and kept.
+  static const Font& at(int pixelSize, Face face = Face::condensed);
 
   int ascent() const { return ascender; }
   int lineHeight() const { return height; }
@@ -23,7 +25,7 @@ class Font {
   void draw(Canvas& canvas, int x, int baseline, const std::string& bytes, std::uint32_t colour) const;
 
  private:
-  explicit Font(int pixelSize);
+  Font(int pixelSize, Face face);
 
   struct Glyph {
     std::vector<std::uint8_t> mask;

@@ -1,6 +1,8 @@
 #include "standin/render/look.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "host/eskin.h"
 #include "standin/render/canvas.h"
@@ -16,7 +18,36 @@ constexpr int indent = 6;  // room between a box's edge and its text
 
 std::uint32_t colour(const char* name) { return standin::skinColor(name); }
 
-const Font& font() { return Font::at(eSkin::getActive()->queryValue("fontsize", 20)); }
+int fontSize() { return eSkin::getActive()->queryValue("fontsize", 20); }
+
+const Font& font() { return Font::at(fontSize()); }
+
+// Lines of a command's output: a fixed-width face, a little smaller, so that
+// a line of about 55 characters fits the output window at the default size.
+const Font& textLinesFont() { return Font::at(fontSize() * 4 / 5, Font::Face::fixedWidth); }
+
+// WCAG's relative luminance of an sRGB colour, 0 for black to 1 for white.
+double luminance(std::uint32_t rgb) {
+  auto linear = [](unsigned channel) {
+    double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((rgb >> 16) & 0xff) + 0.7152 * linear((rgb >> 8) & 0xff) +
+         0.0722 * linear(rgb & 0xff);
+}
+
+double contrast(std::uint32_t a, std::uint32_t b) {
+  auto [dark, light] = std::minmax(luminance(a), luminance(b));
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The text colour on a coloured label: the skin's foreground, or black
+// where that reads worse, as white does on yellow.
+std::uint32_t textColourOn(std::uint32_t background) {
+  constexpr std::uint32_t black = 0xff000000;
+  std::uint32_t foreground = colour("std_foreground");
+  return contrast(foreground, background) >= contrast(black, background) ? foreground : black;
+}
 
 eRect inset(const eRect& r, int by) {
   return eRect(ePoint(r.left() + by, r.top() + by), eSize(r.width() - 2 * by, r.height() - 2 * by));
@@ -66,19 +97,25 @@ void paintList(Canvas& canvas, const standin::WidgetView& view, const eRect& box
   TextPlacement placement;
   placement.vcentre = true;
   placement.indent = indent;
+  const Font& rowFont = list.textLines() ? textLinesFont() : font();
   for (int i = top; i < std::min(list.rowCount, top + list.rowsThatFit); ++i) {
     eRect row(ePoint(box.left(), box.top() + (i - top) * height), eSize(box.width(), height));
     if (i == list.highlight) canvas.fill(row, colour(view.focused ? "std_highlight" : "std_lowlight"));
-    drawText(canvas, font(), row, standin::shownBytes(list.row(i).text), colour("std_foreground"), placement);
+    drawText(canvas, rowFont, row, standin::shownBytes(list.row(i).text), colour("std_foreground"),
+             placement);
   }
 }
 
 void paintLabel(Canvas& canvas, const standin::WidgetView& view, const eRect& box) {
-  if (const eString* background = view.background()) canvas.fill(box, colour(background->c_str()));
+  std::uint32_t text = colour("std_foreground");
+  if (const eString* background = view.background()) {
+    canvas.fill(box, colour(background->c_str()));
+    text = textColourOn(colour(background->c_str()));
+  }
   TextPlacement placement;
   placement.centre = view.centred();
   placement.vcentre = view.vcentred();
-  drawText(canvas, font(), box, view.text, colour("std_foreground"), placement);
+  drawText(canvas, font(), box, view.text, text, placement);
 }
 
 void paintStatusBar(Canvas& canvas, const standin::WidgetView& view, const eRect& box) {

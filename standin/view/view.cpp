@@ -82,6 +82,12 @@ RowView ListView::row(int index) const {
   return RowView{entry->getKey(), rowText(*entry)};
 }
 
+bool ListView::textLines() const {
+  if (rowCount == 0) return false;
+  const eString& first = row(0).text;
+  return !first.empty() && first.back() == '\n';
+}
+
 int ListView::firstInView(int visible) const { return highlight < 0 ? 0 : highlight - highlight % visible; }
 
 bool WidgetView::centred() const {

@@ -61,6 +61,10 @@ struct ListView {
   int firstInView(int visible) const;
   // The first row shown in the list's own height.
   int firstInView() const { return firstInView(rowsThatFit); }
+  // Its rows are lines of text, such as a command's output: the first ends
+  // in a line feed. They are drawn in a fixed-width face, so that columns
+  // line up.
+  bool textLines() const;
 
   const eListBoxBase* list;
 };
