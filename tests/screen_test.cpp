@@ -138,6 +138,30 @@ TEST_F(Screen, LegendLabelsAreFilledWithTheirColoursWhereTheLayoutPutsThem) {
   EXPECT_EQ(session.run(), 0);
 }
 
+// Each legend text reads at a contrast of at least 4.5:1 on its colour:
+// white on the dark red, green and blue, black on the light yellow.
+TEST_F(Screen, LegendTextsAreDrawnInTheColourThatReadsOnTheirs) {
+  Session::writeListFile(twoEntries);
+  session.then([] {
+    Picture shot = screenshot();
+    const std::pair<const char*, const char*> inks[] = {
+        {"#ffffff", "#8b0000"}, {"#ffffff", "#006400"}, {"#000000", "#b8a000"}, {"#ffffff", "#00008b"}};
+    const int top = 100 + 315, height = 30, width = 100;
+    for (int i = 0; i < 4; ++i) {
+      auto [ink, background] = inks[i];
+      SCOPED_TRACE(background);
+      const int left = 130 + 30 + 100 * i;
+      ASSERT_EQ(shot.at(left, top), background);
+      int inked = 0;
+      for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) inked += shot.at(x, y) == ink;
+      EXPECT_GT(inked, 10) << "no text in " << ink;
+    }
+  });
+  session.key(standin::Key::exit);
+  EXPECT_EQ(session.run(), 0);
+}
+
 TEST_F(Screen, MainWindowClientAreaLiesAt130By100With460By410) {
   Session::writeListFile(twoEntries);
   session.then([] { expectClientArea(screenshot(), 130, 100, 460, 410); }).key(standin::Key::exit);
@@ -374,6 +398,27 @@ TEST_F(Screen, TitleOfTheOutputWindowShowsWhole) {
   session.key(standin::Key::ok);
   session.waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
   session.then([] { expectWhole(screenshot(), titleBar("information", 70, 80, 580)); });
+  session.keys({standin::Key::exit, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+}
+
+// Lines of a command's output are drawn in a fixed-width face: narrow and
+// wide letters take the same room, so the bars after them line up.
+TEST_F(Screen, OutputLinesLineUpInTheirColumns) {
+  Session::writeListFile(list_file::file(list_file::line("Columns", "printf 'iiii|\\nMMMM|\\n'", "true")));
+  session.key(standin::Key::ok);
+  session.waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window");
+  session.then([] {
+    ASSERT_EQ(Session::rows(Session::topWindow()),
+              (std::vector<std::string>{"command: printf 'iiii|\\nMMMM|\\n'\n", "\n", "iiii|\n", "MMMM|\n"}));
+    // The output window's list lies at (10, 10) in its client area at (70, 80).
+    const int left = 80, top = 90, row = eListBoxEntryText::getEntryHeight();
+    Picture shot = screenshot();
+    auto narrow = inkColumns(shot, {"iiii|", left, top + 2 * row, 560, row, "std_input"});
+    auto wide = inkColumns(shot, {"MMMM|", left, top + 3 * row, 560, row, "std_input"});
+    EXPECT_GT(narrow.second, left) << "no text";
+    EXPECT_EQ(narrow.second, wide.second);
+  });
   session.keys({standin::Key::exit, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
 }

@@ -37,8 +37,8 @@ double luminance(std::uint32_t rgb) {
 }
 
 double contrast(std::uint32_t a, std::uint32_t b) {
-  auto [dark, light] = std::minmax(luminance(a), luminance(b));
-  return (light + 0.05) / (dark + 0.05);
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The text colour on a coloured label: the skin's foreground, or black
