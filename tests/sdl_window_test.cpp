@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "standin/render/tvscreen.h"
+#include "standin/widgets/readback.h"
 #include "standin/widgets/windows.h"
 #include "testkit/list_file.h"
 #include "testkit/terminal_process.h"
@@ -167,6 +168,44 @@ TEST_F(SdlWindow, LettersTypedIntoAFieldThatDoesNotEditChangeNothing) {
   display->press("Escape");
   expectExitWithZero();
   EXPECT_EQ(Session::readListFile(), threeEntries);
+}
+
+// After a delete of the last entry the window shows the highlight on the
+// first row, as the stand-in renders it.
+TEST_F(SdlWindow, AfterADeleteTheHighlightStandsOnTheFirstRow) {
+  Frame afterDelete =
+      renderedAfter(threeEntries,
+                    [](Session& s) {
+                      s.keys({standin::Key::down, standin::Key::down, standin::Key::red}).then([] {
+                        EXPECT_EQ(standin::currentIndex(*Session::list()), 0);
+                        EXPECT_EQ(Session::statusText(), "Command: uptime\nshow messages: true");
+                      });
+                    },
+                    {standin::Key::exit});
+  ASSERT_NO_FATAL_FAILURE(start(threeEntries));
+  for (const char* key : {"Down", "Down", "F1"}) display->press(key);
+  EXPECT_TRUE(shows(afterDelete));
+  display->press("Escape");
+  expectExitWithZero();
+}
+
+// The output window of a failed run, with its last row, as rendered.
+TEST_F(SdlWindow, TheInformationWindowSaysHowARunFailed) {
+  const std::string fails = list_file::file(list_file::line("fails", "echo oops; exit 3", "true"));
+  Frame information = renderedAfter(
+      fails,
+      [](Session& s) {
+        s.key(standin::Key::ok)
+            .waitFor([] { return Session::topWindow()->getText() == "information"; }, "the output window")
+            .then([] { EXPECT_EQ(Session::rows(Session::topWindow()).back(), "Failed (exit code 3) !"); });
+      },
+      {standin::Key::exit, standin::Key::exit});
+  ASSERT_NO_FATAL_FAILURE(start(fails));
+  display->press("Return");
+  EXPECT_TRUE(shows(information));
+  display->press("Escape");
+  display->press("Escape");
+  expectExitWithZero();
 }
 
 TEST_F(SdlWindow, TheInformationWindowShowsTheRunsOutput) {

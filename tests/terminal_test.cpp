@@ -144,6 +144,41 @@ TEST(TerminalScreen, LettersTypedIntoAFieldThatDoesNotEditChangeNothing) {
   EXPECT_EQ(Session::readListFile(), file);
 }
 
+// After a save the highlight stands on the first row, and the status bar
+// tells of that very entry.
+TEST(TerminalScreen, AfterADeleteTheHighlightAndTheStatusBarAgree) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("first", "echo 1", "false") +
+                                              list_file::line("second", "echo 2", "false") +
+                                              list_file::line("third", "echo 3", "false"))),
+                      false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(down + down);
+  ASSERT_TRUE(sim.waitForText("Command: echo 3")) << sim.screen().text();
+  sim.send("r");
+  EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return !grid.contains("third") && grid.reversed() == std::vector<std::string>{"first"} &&
+           grid.contains("Command: echo 1");
+  })) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
+// The output window of a run that failed ends with a row that says how.
+TEST(TerminalScreen, TheOutputWindowSaysHowARunFailed) {
+  TerminalProcess sim(simulatorCommand(listOf(list_file::line("fails", "echo oops; exit 3", "true"))), false);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(enter);
+  EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
+    return grid.contains("information") && grid.contains("oops") && grid.contains("Failed (exit code 3) !");
+  })) << sim.screen().text();
+  sim.send(escape);
+  ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status;
+}
+
 // Each text of the layout keeps all its characters at 80 columns, as the
 // focus, an edit and a run bring them on screen.
 TEST(TerminalScreen, EveryTextOfTheLayoutShowsWhole) {
