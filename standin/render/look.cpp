@@ -22,9 +22,9 @@ int fontSize() { return eSkin::getActive()->queryValue("fontsize", 20); }
 
 const Font& font() { return Font::at(fontSize()); }
 
-// Lines of a command's output: a fixed-width face, a little smaller, so that
-// a line of about 55 characters fits the output window at the default size.
-const Font& textLinesFont() { return Font::at(fontSize() * 4 / 5, Font::Face::fixedWidth); }
+// Lines of a command's output: a fixed-width face, smaller, so that a line
+// of about 70 characters fits the output window at the default size.
+const Font& textLinesFont() { return Font::at(fontSize() * 7 / 10, Font::Face::fixedWidth); }
 
 // WCAG's relative luminance of an sRGB colour, 0 for black to 1 for white.
 double luminance(std::uint32_t rgb) {

@@ -39,7 +39,7 @@ const char usage[] =
     "screenshot FILE, # comment.\n"
     "Options:\n"
     "  --plugin FILE       the plug-in to load (default %s)\n"
-    "  --skin FILE         skin values from lines such as \"fontsize = 24\"\n"
+    "  --skin FILE         skin values from lines such as \"fontsize = 18\"\n"
     "  --script FILE       keys from FILE, as words\n"
     "  --no-window         no window, even where there is a display\n"
     "  --terminal          the screen in the terminal, even where there is a display\n"
