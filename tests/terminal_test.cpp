@@ -22,6 +22,13 @@ const char* const mainTitle = "Dorvane v1.0.5 by Tavrik";
 
 const auto listOf = list_file::file;
 
+// Exit on the main window ends the simulator with 0.
+void exitsWithZero(TerminalProcess& sim) {
+  sim.send(escape);
+  int status = sim.finish();
+  EXPECT_TRUE(exitedWithZero(status)) << status << "\n" << sim.screen().text();
+}
+
 bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -44,9 +51,7 @@ TEST(TerminalScreen, ArrowKeysMoveTheHighlight) {
   // The legend in the colours of its keys.
   for (auto [label, colour] : {std::pair{"delete", 1}, {"edit", 2}, {"new", 3}, {"save", 4}})
     EXPECT_EQ(sim.screen().backgroundOf(label), colour) << label;
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 TEST(TerminalScreen, EnterShowsTheRunsOutputAndEscapeReturns) {
@@ -61,9 +66,7 @@ TEST(TerminalScreen, EnterShowsTheRunsOutputAndEscapeReturns) {
   EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
     return grid.contains(mainTitle) && !grid.contains("information");
   })) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 TEST(TerminalScreen, TypedCommandIsSavedWithF4) {
@@ -94,9 +97,7 @@ TEST(TerminalScreen, ALostCharacterShowsAsAMark) {
   TerminalProcess sim(simulatorCommand(listOf(list_file::line("smile &#x263A; here", "true", "false"))),
                       false);
   EXPECT_TRUE(sim.waitForText("smile \xEF\xBF\xBD here")) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 // On the list the letters r g y b are the colour keys and Backspace is
@@ -159,9 +160,7 @@ TEST(TerminalScreen, AfterADeleteTheHighlightAndTheStatusBarAgree) {
     return !grid.contains("third") && grid.reversed() == std::vector<std::string>{"first"} &&
            grid.contains("Command: echo 1");
   })) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 // The output window of a run that failed ends with a row that says how.
@@ -174,9 +173,7 @@ TEST(TerminalScreen, TheOutputWindowSaysHowARunFailed) {
   })) << sim.screen().text();
   sim.send(escape);
   ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 // Each text of the layout keeps all its characters at 80 columns, as the
@@ -204,9 +201,7 @@ TEST(TerminalScreen, EveryTextOfTheLayoutShowsWhole) {
   }
   sim.send(escape);
   ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 // A terminal too small for the layout says so in one line instead of
@@ -226,9 +221,7 @@ TEST(TerminalScreen, ATooSmallTerminalSaysWhatSizeItNeeds) {
   EXPECT_TRUE(sim.waitForScreen([](const TerminalGrid& grid) {
     return grid.contains(mainTitle) && grid.contains("first") && !grid.contains("too small");
   })) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 TEST(TerminalScreen, TitleOfTheErrorBoxShowsWhole) {
@@ -238,9 +231,7 @@ TEST(TerminalScreen, TitleOfTheErrorBoxShowsWhole) {
   EXPECT_TRUE(sim.waitForText(" Error ")) << sim.screen().text();
   sim.send(enter);
   ASSERT_TRUE(sim.waitForText(mainTitle)) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 // A text longer than its box by nature is cut at the box, as on the device.
@@ -250,9 +241,7 @@ TEST(TerminalScreen, ALongCommandIsCutAtTheStatusBar) {
   ASSERT_TRUE(sim.waitForText("Command: echo xxx")) << sim.screen().text();
   // The row ends at the frame of the window.
   EXPECT_TRUE(sim.screen().contains("xxx\u2502\n")) << sim.screen().text();
-  sim.send(escape);
-  int status = sim.finish();
-  EXPECT_TRUE(exitedWithZero(status)) << status;
+  exitsWithZero(sim);
 }
 
 // However the simulator ends, the terminal's modes are as before, and a
