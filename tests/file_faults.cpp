@@ -23,6 +23,8 @@ struct {
   file_faults::Fault fault;
   const char* struck;
   bool opened[1024];  // descriptors of files under the folder, opened while armed
+  file_faults::Watcher watcher;
+  bool watching;  // the watcher's own calls pass
 } state;
 
 // Where a pausing process says that it waits, and hears that it may go on.
@@ -49,11 +51,16 @@ void noteOpened(bool concerned, int fd) {
 }
 
 // Whether this call is the one to fail; a call that ends the process does
-// not come back.
-bool strikes(const char* name, bool concerned) {
-  if (!state.armed || !concerned || (state.only[0] && std::strcmp(name, state.only) != 0) ||
-      --state.callsLeft > 0)
+// not come back. A watcher hears of each call instead.
+bool strikes(const char* name, bool concerned, int fd) {
+  if (!state.armed || !concerned || state.watching) return false;
+  if (state.watcher) {
+    state.watching = true;
+    state.watcher(name, fd);
+    state.watching = false;
     return false;
+  }
+  if ((state.only[0] && std::strcmp(name, state.only) != 0) || --state.callsLeft > 0) return false;
   state.armed = false;
   state.struck = name;
   if (state.fault == file_faults::Fault::endProcess) _exit(file_faults::endedStatus);
@@ -82,6 +89,11 @@ void arm(const std::string& folder, int nth, Fault fault, const std::string& onl
   state.armed = true;
 }
 
+void watch(const std::string& folder, Watcher watcher) {
+  arm(folder, 0, Fault::fail);
+  state.watcher = watcher;
+}
+
 std::string disarm() {
   std::string struck = state.struck ? state.struck : "";
   state = {};
@@ -94,34 +106,36 @@ void pauseThrough(int tell, int resume) { pausing = {tell, resume}; }
 
 // Each one fails, or ends the process, when its call is the one; else it
 // does its real work.
-#define FAULT_AT(result, name, params, args, concerned) \
-  extern "C" result name params {                       \
-    if (strikes(#name, concerned)) return -1;           \
-    static auto* next = real<result params>(#name);     \
-    return next args;                                   \
+#define FAULT_AT(result, name, params, args, concerned, fd) \
+  extern "C" result name params {                           \
+    if (strikes(#name, concerned, fd)) return -1;           \
+    static auto* next = real<result params>(#name);         \
+    return next args;                                       \
   }
 
-FAULT_AT(int, stat, (const char* path, struct stat* status), (path, status), under(path))
-FAULT_AT(int, lstat, (const char* path, struct stat* status), (path, status), under(path))
+FAULT_AT(int, stat, (const char* path, struct stat* status), (path, status), under(path), -1)
+FAULT_AT(int, lstat, (const char* path, struct stat* status), (path, status), under(path), -1)
 FAULT_AT(int, fstatat, (int dirfd, const char* path, struct stat* status, int flags),
-         (dirfd, path, status, flags), underAt(dirfd, path))
-FAULT_AT(int, fstat, (int fd, struct stat* status), (fd, status), known(fd))
-FAULT_AT(ssize_t, readlink, (const char* path, char* buffer, size_t size), (path, buffer, size), under(path))
-FAULT_AT(int, access, (const char* path, int how), (path, how), under(path))
+         (dirfd, path, status, flags), underAt(dirfd, path), -1)
+FAULT_AT(int, fstat, (int fd, struct stat* status), (fd, status), known(fd), fd)
+FAULT_AT(ssize_t, readlink, (const char* path, char* buffer, size_t size), (path, buffer, size), under(path),
+         -1)
+FAULT_AT(int, access, (const char* path, int how), (path, how), under(path), -1)
 FAULT_AT(int, faccessat, (int dirfd, const char* path, int how, int flags), (dirfd, path, how, flags),
-         underAt(dirfd, path))
-FAULT_AT(int, unlink, (const char* path), (path), under(path))
-FAULT_AT(int, unlinkat, (int dirfd, const char* path, int flags), (dirfd, path, flags), underAt(dirfd, path))
-FAULT_AT(int, rename, (const char* from, const char* to), (from, to), under(from) || under(to))
+         underAt(dirfd, path), -1)
+FAULT_AT(int, unlink, (const char* path), (path), under(path), -1)
+FAULT_AT(int, unlinkat, (int dirfd, const char* path, int flags), (dirfd, path, flags), underAt(dirfd, path),
+         -1)
+FAULT_AT(int, rename, (const char* from, const char* to), (from, to), under(from) || under(to), -1)
 FAULT_AT(int, renameat, (int fromfd, const char* from, int tofd, const char* to), (fromfd, from, tofd, to),
-         underAt(fromfd, from) || underAt(tofd, to))
-FAULT_AT(ssize_t, write, (int fd, const void* data, size_t size), (fd, data, size), known(fd))
-FAULT_AT(int, fsync, (int fd), (fd), known(fd))
-FAULT_AT(int, fdatasync, (int fd), (fd), known(fd))
-FAULT_AT(int, fchmod, (int fd, mode_t mode), (fd, mode), known(fd))
-FAULT_AT(int, fchown, (int fd, uid_t owner, gid_t group), (fd, owner, group), known(fd))
-FAULT_AT(int, flock, (int fd, int operation), (fd, operation), known(fd))
-FAULT_AT(int, ftruncate, (int fd, off_t length), (fd, length), known(fd))
+         underAt(fromfd, from) || underAt(tofd, to), -1)
+FAULT_AT(ssize_t, write, (int fd, const void* data, size_t size), (fd, data, size), known(fd), fd)
+FAULT_AT(int, fsync, (int fd), (fd), known(fd), fd)
+FAULT_AT(int, fdatasync, (int fd), (fd), known(fd), fd)
+FAULT_AT(int, fchmod, (int fd, mode_t mode), (fd, mode), known(fd), fd)
+FAULT_AT(int, fchown, (int fd, uid_t owner, gid_t group), (fd, owner, group), known(fd), fd)
+FAULT_AT(int, flock, (int fd, int operation), (fd, operation), known(fd), fd)
+FAULT_AT(int, ftruncate, (int fd, off_t length), (fd, length), known(fd), fd)
 
 namespace {
 mode_t modeArgument(int flags, va_list& rest) {
@@ -134,7 +148,7 @@ extern "C" int open(const char* path, int flags, ...) {
   va_start(rest, flags);
   mode_t mode = modeArgument(flags, rest);
   va_end(rest);
-  if (strikes("open", under(path))) return -1;
+  if (strikes("open", under(path), -1)) return -1;
   static auto* next = real<int(const char*, int, ...)>("open");
   int fd = next(path, flags, mode);
   noteOpened(under(path), fd);
@@ -146,7 +160,7 @@ extern "C" int openat(int dirfd, const char* path, int flags, ...) {
   va_start(rest, flags);
   mode_t mode = modeArgument(flags, rest);
   va_end(rest);
-  if (strikes("openat", underAt(dirfd, path))) return -1;
+  if (strikes("openat", underAt(dirfd, path), -1)) return -1;
   static auto* next = real<int(int, const char*, int, ...)>("openat");
   int fd = next(dirfd, path, flags, mode);
   noteOpened(underAt(dirfd, path), fd);
@@ -157,7 +171,7 @@ extern "C" int openat(int dirfd, const char* path, int flags, ...) {
 extern "C" int close(int fd) {
   bool concerned = known(fd);
   if (concerned) state.opened[fd] = false;
-  bool fails = strikes("close", concerned);
+  bool fails = strikes("close", concerned, fd);
   static auto* next = real<int(int)>("close");
   int result = next(fd);
   if (!fails) return result;

@@ -21,6 +21,11 @@ constexpr int endedStatus = 86;
 // Counts only the calls of the function `only` where it is not empty.
 void arm(const std::string& folder, int nth, Fault fault, const std::string& only = "");
 void pauseThrough(int tell, int resume);
+// Makes no call fail, but tells `watcher` of each before it is made: its
+// name, and its descriptor where it takes one (else -1). The watcher's own
+// calls pass unseen.
+using Watcher = void (*)(const char* call, int fd);
+void watch(const std::string& folder, Watcher watcher);
 // Disarms; returns the name of the function that the fault struck, or the
 // empty text where fewer calls came.
 std::string disarm();

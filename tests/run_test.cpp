@@ -261,6 +261,28 @@ TEST_F(Run, TimeOutOfAnEntryWithoutOutputSaysSo) {
   EXPECT_EQ(zombieChildren(), 0);
 }
 
+// Once a run has ended, its time-out never comes: long after it, the
+// status and the windows are as the run's end left them.
+TEST_F(Run, LongAfterARunEndedNothingChanges) {
+  writeList({{"true", false}, {"echo shown", true}});
+  session.key(standin::Key::ok);
+  waitForStatus("OK !");
+  session.advance(60000).then([] {
+    EXPECT_EQ(Session::statusText(), "OK !");
+    EXPECT_EQ(Session::topWindow(), Session::mainWindow());
+  });
+  std::vector<std::string> rows;
+  session.key(standin::Key::down);
+  runAndReadWindow(rows).key(standin::Key::exit).advance(60000).then([] {
+    EXPECT_EQ(Session::topWindow(), Session::mainWindow());
+    EXPECT_TRUE(standin::isVisible(*Session::mainWindow()));
+    EXPECT_EQ(Session::statusText(), "Command: echo shown\nshow messages: true");
+  });
+  session.key(standin::Key::exit);
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(rows, (std::vector<std::string>{header("echo shown"), "\n", "shown\n"}));
+}
+
 TEST_F(Run, OkDuringARunDoesNothing) {
   writeList({{"echo $$; sleep 100", true}, {"echo second", true}});
   session.key(standin::Key::ok)
@@ -537,6 +559,48 @@ TEST_F(Run, AnotherUsersFilePlantedDuringTheRunIsNeitherWrittenNorShown) {
   EXPECT_EQ(Session::readFile(Session::captureFile), "planted\n");
 }
 
+// The command itself swaps the capture file for something else once its
+// first line is in: what lies there then is neither written nor shown,
+// and the window's one row says why the capture ended.
+namespace {
+struct Swap : NamedCase {
+  std::string make;  // shell commands that put something at the path
+  std::string row;
+};
+
+const Swap swaps[] = {
+    {{"LinkToAPrivateFileOfTheSameUser"},
+     "ln -s " + Session::path("/tmp/private") + " \"$capture\"",
+     "... output cut: Too many levels of symbolic links"},
+    {{"NamedPipe"}, "mkfifo \"$capture\"", "... output cut: Invalid argument"},
+    {{"Folder"}, "mkdir \"$capture\"", "... output cut: Invalid argument"},
+};
+
+using RunSwapped = SessionCase<Swap>;
+}  // namespace
+
+TEST_P(RunSwapped, NothingGoesToOrComesFromWhatLiesThere) {
+  const Swap& c = GetParam();
+  HangGuard guard;
+  Session::writeFile("/tmp/private", "private\n");
+  fs::permissions(Session::path("/tmp/private"), fs::perms(0600));
+  const std::string command = "capture=" + Session::path(Session::captureFile) +
+                              "; echo ready; until grep -qx ready \"$capture\"; do sleep 0.01; done; "
+                              "rm \"$capture\"; " +
+                              c.make + "; echo late";
+  writeList({{command, true}});
+  std::vector<std::string> rows;
+  session.key(standin::Key::ok).waitFor(outputWindowOpen, "the output window").then([&rows] {
+    rows = Session::rows(Session::topWindow());
+  });
+  session.keys({standin::Key::exit, standin::Key::exit});
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(rows, std::vector<std::string>{c.row});
+  EXPECT_EQ(Session::readFile("/tmp/private"), "private\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(During, RunSwapped, ::testing::ValuesIn(swaps), RunSwapped::caseName);
+
 // The entry of a run may be gone when the run ends: its end reads nothing
 // of the list.
 TEST_F(Run, DeletingTheRunningEntryDuringTheRun) {
@@ -710,6 +774,21 @@ const LeftoverCase leftoverCases[] = {
      earlierCutBySize},
     {{"OneMiBOfEmptyLines"},
      [] { leaveCapture(std::string(MiB, '\n')); },
+     512,
+     std::string(512, '\n'),
+     earlierCutByRows},
+    // Nothing cut at either bound itself.
+    {{"OneByteBelowTheBound"}, [] { leaveCapture(numberedLines(65535)); }, 257, numberedLines(65535), ""},
+    {{"ExactlyTheBound"}, [] { leaveCapture(numberedLines(65536)); }, 258, numberedLines(65536), ""},
+    {{"OneByteAboveTheBound"},
+     [] { leaveCapture(numberedLines(65537)); },
+     258,
+     numberedLines(65536),
+     earlierCutBySize},
+    {{"OneRowBelowTheBound"}, [] { leaveCapture(std::string(511, '\n')); }, 511, std::string(511, '\n'), ""},
+    {{"ExactlyTheRowBound"}, [] { leaveCapture(std::string(512, '\n')); }, 512, std::string(512, '\n'), ""},
+    {{"OneRowAboveTheRowBound"},
+     [] { leaveCapture(std::string(513, '\n')); },
      512,
      std::string(512, '\n'),
      earlierCutByRows},
