@@ -56,6 +56,10 @@ const Planted plantedCases[] = {
     {{"ListPathLinksToADevice"},
      [] { fs::create_symlink("/dev/zero", Session::path(Session::listFile)); },
      {unableToOpen, notSaved}},
+    // A plain file whose first read fails (at address 0 of the process's memory).
+    {{"ListPathLinksToAFileThatCannotBeRead"},
+     [] { fs::create_symlink("/proc/self/mem", Session::path(Session::listFile)); },
+     {"parse error", notSaved}},
 };
 
 using FixedPath = SessionCase<Planted>;

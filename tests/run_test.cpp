@@ -261,27 +261,57 @@ TEST_F(Run, TimeOutOfAnEntryWithoutOutputSaysSo) {
   EXPECT_EQ(zombieChildren(), 0);
 }
 
-// Once a run has ended, its time-out never comes: long after it, the
-// status and the windows are as the run's end left them.
-TEST_F(Run, LongAfterARunEndedNothingChanges) {
-  writeList({{"true", false}, {"echo shown", true}});
-  session.key(standin::Key::ok);
-  waitForStatus("OK !");
-  session.advance(60000).then([] {
-    EXPECT_EQ(Session::statusText(), "OK !");
+// Once a run has ended, by itself or at its time-out, no time-out comes:
+// long after it, the status and the windows are as the run's end left them.
+namespace {
+struct Ending : NamedCase {
+  std::string quiet, showing;  // the commands of a quiet and a showing entry
+  std::int64_t runFor;         // test clock from OK to the end
+  std::string status;
+};
+
+const Ending endings[] = {
+    {{"ByItself"}, "true", "echo shown", 0, "OK !"},
+    {{"AtTheTimeOut"}, "sleep 100", "echo shown; sleep 100", 5000, "Timeout !!!"},
+};
+
+using LongAfter = SessionCase<Ending>;
+}  // namespace
+
+TEST_P(LongAfter, ARunEndedNothingChanges) {
+  const Ending& c = GetParam();
+  writeList({{c.quiet, false}, {c.showing, true}});
+  session.key(standin::Key::ok).advance(c.runFor);
+  session.waitFor([&c] { return Session::statusText() == c.status; }, "status " + c.status);
+  session.advance(60000).then([&c] {
+    EXPECT_EQ(Session::statusText(), c.status);
     EXPECT_EQ(Session::topWindow(), Session::mainWindow());
   });
   std::vector<std::string> rows;
-  session.key(standin::Key::down);
-  runAndReadWindow(rows).key(standin::Key::exit).advance(60000).then([] {
-    EXPECT_EQ(Session::topWindow(), Session::mainWindow());
-    EXPECT_TRUE(standin::isVisible(*Session::mainWindow()));
-    EXPECT_EQ(Session::statusText(), "Command: echo shown\nshow messages: true");
-  });
+  session.key(standin::Key::down)
+      .key(standin::Key::ok)
+      .waitFor(
+          [] {
+            return outputWindowOpen() ||
+                   Session::readFile(Session::captureFile).find("\nshown\n") != std::string::npos;
+          },
+          "the output")
+      .advance(c.runFor)
+      .waitFor(outputWindowOpen, "the output window")
+      .then([&rows] { rows = Session::rows(Session::topWindow()); })
+      .key(standin::Key::exit)
+      .advance(60000)
+      .then([&c] {
+        EXPECT_EQ(Session::topWindow(), Session::mainWindow());
+        EXPECT_TRUE(standin::isVisible(*Session::mainWindow()));
+        EXPECT_EQ(Session::statusText(), "Command: " + c.showing + "\nshow messages: true");
+      });
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
-  EXPECT_EQ(rows, (std::vector<std::string>{header("echo shown"), "\n", "shown\n"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{header(c.showing), "\n", "shown\n"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, LongAfter, ::testing::ValuesIn(endings), LongAfter::caseName);
 
 TEST_F(Run, OkDuringARunDoesNothing) {
   writeList({{"echo $$; sleep 100", true}, {"echo second", true}});
@@ -459,6 +489,7 @@ const Planted plantedCases[] = {
      false},
     {{"AnotherUsersFileIsRemoved"}, [] { plantFile(0600, otherUser); }, true, 0, ownOutput, false},
     {{"AFileWritableByOthersIsRemoved"}, [] { plantFile(0666, geteuid()); }, false, 0, ownOutput, false},
+    {{"AFileOthersMayReadIsRemoved"}, [] { plantFile(0604, geteuid()); }, false, 0, ownOutput, false},
     {{"ALinkIsRemovedNotFollowed"},
      [] {
        Session::writeFile("/tmp/target", "planted\n");
@@ -671,18 +702,24 @@ std::string joined(std::vector<std::string>::const_iterator from,
 
 struct BoundCase : NamedCase {
   std::string command;
-  std::string shown;  // the output rows, joined
-  bool cut;
+  std::string shown;   // the output rows, joined
+  std::string cutRow;  // empty when nothing was cut
 };
 
 const BoundCase boundCases[] = {
-    {{"ExactlyOneMiBIsShownWhole"}, printNumberedLines(MiB), numberedLines(MiB), false},
-    {{"OneByteMoreIsCut"}, printNumberedLines(MiB + 1), numberedLines(MiB), true},
-    {{"ThreeMiBShowTheFirst"}, printNumberedLines(3 * MiB), numberedLines(MiB), true},
+    {{"ExactlyOneMiBIsShownWhole"}, printNumberedLines(MiB), numberedLines(MiB), ""},
+    {{"OneByteMoreIsCut"}, printNumberedLines(MiB + 1), numberedLines(MiB), cutBySize},
+    {{"ThreeMiBShowTheFirst"}, printNumberedLines(3 * MiB), numberedLines(MiB), cutBySize},
     {{"AHundredMBFromATightLoop"},
      "yes " + firstLine + " | head -c 100000000",
      repeated(firstLine + "\n", MiB),
-     true},
+     cutBySize},
+    // The header and the empty line after it take two of the rows.
+    {{"ExactlyTheRowBoundIsShownWhole"},
+     "head -c 8190 /dev/zero | tr '\\0' '\\n'",
+     std::string(8190, '\n'),
+     ""},
+    {{"OneRowMoreIsCut"}, "head -c 8191 /dev/zero | tr '\\0' '\\n'", std::string(8190, '\n'), cutByRows},
 };
 
 using RunBound = SessionCase<BoundCase>;
@@ -725,8 +762,11 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
   EXPECT_GT(largest, 0);
   EXPECT_LE(largest, bound);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.back() == cutBySize, c.cut);
-  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - (c.cut ? 1 : 0)), header(command) + "\n" + c.shown));
+  const size_t cutRows = c.cutRow.empty() ? 0 : 1;
+  if (cutRows) {
+    EXPECT_EQ(rows.back(), c.cutRow);
+  }
+  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - cutRows), header(command) + "\n" + c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases), RunBound::caseName);

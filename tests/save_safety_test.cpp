@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -180,6 +181,33 @@ TEST_P(SaveBlocked, WhatIsInTheWayStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plants, SaveBlocked, ::testing::ValuesIn(inTheWay), SaveBlocked::caseName);
+
+// A file with a second name that turns up at the temporary name after the
+// save cleared the way, as the save opens it, stays as it was: neither it
+// nor the file it shares its bytes with is written, and the save is refused.
+namespace {
+void linkBeforeTheOpen(const char* call, int) {
+  if (std::strcmp(call, "open") == 0 && !Session::exists(temporaryFile))
+    fs::create_hard_link(Session::path("/var/tuxbox/other.xml"), Session::path(temporaryFile));
+}
+}  // namespace
+
+TEST(SaveRace, WhatTurnsUpAtTheTemporaryNameAsTheSaveOpensItStays) {
+  Session session;
+  Session::writeListFile(threeEntries);
+  Session::writeFile("/var/tuxbox/other.xml", "other");
+  typeInto(session, Session::commandField, "date");
+  session.then([] {
+    file_faults::watch(Session::path(configFolder), linkBeforeTheOpen);
+    standin::pressKey(standin::Key::blue);
+    file_faults::disarm();
+  });
+  session.key(standin::Key::exit);
+  EXPECT_EQ(session.run(), 0);
+  EXPECT_EQ(session.messageTexts(), std::vector<std::string>{couldNotCreate});
+  EXPECT_EQ(Session::readListFile(), threeEntries);
+  EXPECT_EQ(Session::readFile("/var/tuxbox/other.xml"), "other");
+}
 
 // Each call that a save makes on the files in the list's folder fails in
 // turn, or the process ends there, with the list file as each case starts
