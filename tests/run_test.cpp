@@ -80,6 +80,17 @@ const OutputCase outputCases[] = {
     {{"LongLineInPiecesOf255"},
      "head -c 600 /dev/zero | tr '\\0' a; echo",
      {std::string(255, 'a'), std::string(255, 'a'), std::string(90, 'a') + "\n"}},
+    // The header and the empty line after it take two of the 8192 rows.
+    {{"ExactlyTheRowBoundIsShownWhole"},
+     "head -c 8190 /dev/zero | tr '\\0' '\\n'",
+     std::vector<std::string>(8190, "\n")},
+    {{"OneRowMoreIsCut"},
+     "head -c 8191 /dev/zero | tr '\\0' '\\n'",
+     [] {
+       std::vector<std::string> rows(8190, "\n");
+       rows.push_back("... output cut after 8192 rows");
+       return rows;
+     }()},
     {{"ExactlyOnePieceThenTheNewline"},
      "head -c 255 /dev/zero | tr '\\0' b; echo",
      {std::string(255, 'b'), "\n"}},
@@ -702,24 +713,18 @@ std::string joined(std::vector<std::string>::const_iterator from,
 
 struct BoundCase : NamedCase {
   std::string command;
-  std::string shown;   // the output rows, joined
-  std::string cutRow;  // empty when nothing was cut
+  std::string shown;  // the output rows, joined
+  bool cut;
 };
 
 const BoundCase boundCases[] = {
-    {{"ExactlyOneMiBIsShownWhole"}, printNumberedLines(MiB), numberedLines(MiB), ""},
-    {{"OneByteMoreIsCut"}, printNumberedLines(MiB + 1), numberedLines(MiB), cutBySize},
-    {{"ThreeMiBShowTheFirst"}, printNumberedLines(3 * MiB), numberedLines(MiB), cutBySize},
+    {{"ExactlyOneMiBIsShownWhole"}, printNumberedLines(MiB), numberedLines(MiB), false},
+    {{"OneByteMoreIsCut"}, printNumberedLines(MiB + 1), numberedLines(MiB), true},
+    {{"ThreeMiBShowTheFirst"}, printNumberedLines(3 * MiB), numberedLines(MiB), true},
     {{"AHundredMBFromATightLoop"},
      "yes " + firstLine + " | head -c 100000000",
      repeated(firstLine + "\n", MiB),
-     cutBySize},
-    // The header and the empty line after it take two of the rows.
-    {{"ExactlyTheRowBoundIsShownWhole"},
-     "head -c 8190 /dev/zero | tr '\\0' '\\n'",
-     std::string(8190, '\n'),
-     ""},
-    {{"OneRowMoreIsCut"}, "head -c 8191 /dev/zero | tr '\\0' '\\n'", std::string(8190, '\n'), cutByRows},
+     true},
 };
 
 using RunBound = SessionCase<BoundCase>;
@@ -762,11 +767,8 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
   EXPECT_GT(largest, 0);
   EXPECT_LE(largest, bound);
   ASSERT_FALSE(rows.empty());
-  const size_t cutRows = c.cutRow.empty() ? 0 : 1;
-  if (cutRows) {
-    EXPECT_EQ(rows.back(), c.cutRow);
-  }
-  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - cutRows), header(command) + "\n" + c.shown));
+  EXPECT_EQ(rows.back() == cutBySize, c.cut);
+  EXPECT_TRUE(sameText(joined(rows.begin(), rows.end() - (c.cut ? 1 : 0)), header(command) + "\n" + c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RunBound, ::testing::ValuesIn(boundCases), RunBound::caseName);
