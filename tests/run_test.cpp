@@ -279,11 +279,12 @@ struct Ending : NamedCase {
   std::string quiet, showing;  // the commands of a quiet and a showing entry
   std::int64_t runFor;         // test clock from OK to the end
   std::string status;
+  std::vector<std::string> endRows;  // the window's rows after the output
 };
 
 const Ending endings[] = {
-    {{"ByItself"}, "true", "echo shown", 0, "OK !"},
-    {{"AtTheTimeOut"}, "sleep 100", "echo shown; sleep 100", 5000, "Timeout !!!"},
+    {{"ByItself"}, "true", "echo shown", 0, "OK !", {}},
+    {{"AtTheTimeOut"}, "sleep 100", "echo shown; sleep 100", 5000, "Timeout !!!", {"Timeout !!!"}},
 };
 
 using LongAfter = SessionCase<Ending>;
@@ -319,7 +320,9 @@ TEST_P(LongAfter, ARunEndedNothingChanges) {
       });
   session.key(standin::Key::exit);
   EXPECT_EQ(session.run(), 0);
-  EXPECT_EQ(rows, (std::vector<std::string>{header(c.showing), "\n", "shown\n"}));
+  std::vector<std::string> expected{header(c.showing), "\n", "shown\n"};
+  expected.insert(expected.end(), c.endRows.begin(), c.endRows.end());
+  EXPECT_EQ(rows, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, LongAfter, ::testing::ValuesIn(endings), LongAfter::caseName);
