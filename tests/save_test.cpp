@@ -160,6 +160,18 @@ const Failure failures[] = {
        fs::permissions(Session::path(configFolder), fs::perms(0755));
      },
      couldNotCreate},
+    // A folder where the user may make files, but a list file (of root,
+    // 0644) that the user could not write in place: it stays.
+    {{"FileTheUserMayNotWrite"},
+     [] {
+       fs::permissions(Session::path(configFolder), fs::perms(0777));
+       setfsuid(65534);
+     },
+     [] {
+       setfsuid(getuid());
+       fs::permissions(Session::path(configFolder), fs::perms(0755));
+     },
+     couldNotCreate},
 };
 
 using SaveFailure = SessionCase<Failure>;
