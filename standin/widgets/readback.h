@@ -31,7 +31,6 @@ eSize size(const eWidget& widget);
 const eRect& clientRect(const eWidget& widget);
 // On a window: the widget that has the focus, null when none has.
 eWidget* focus(const eWidget& window);
-bool takesFocus(const eWidget& widget);
 const std::vector<eActionMap*>& actionMaps(const eWidget& widget);
 eWidget* parent(const eWidget& widget);
 const std::vector<eWidget*>& children(const eWidget& widget);

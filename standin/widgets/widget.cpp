@@ -177,7 +177,6 @@ ePoint position(const eWidget& widget) { return eWidget::Impl::of(widget).positi
 eSize size(const eWidget& widget) { return eWidget::Impl::of(widget).size; }
 const eRect& clientRect(const eWidget& widget) { return eWidget::Impl::of(widget).clientrect; }
 eWidget* focus(const eWidget& window) { return eWidget::Impl::of(window).focus; }
-bool takesFocus(const eWidget& widget) { return eWidget::Impl::of(widget).takefocus != 0; }
 const std::vector<eActionMap*>& actionMaps(const eWidget& widget) {
   return eWidget::Impl::of(widget).actionmaps;
 }
