@@ -53,9 +53,8 @@ void shell::comm_time_out() {
 }
 
 void shell::showOutput(const eString& failure) {
-  run_capture.finish(failure);
   hide();
-  console_shell output(run_capture);
+  console_shell output(run_capture, failure);
   output.show();
   output.exec();
   output.hide();

@@ -6,7 +6,7 @@
 
 #include "runner/output_rows.h"
 
-console_shell::console_shell(const RunCapture& capture) : eWindow(0) {
+console_shell::console_shell(const RunCapture& capture, const eString& failure) : eWindow(0) {
   cmove(ePoint(70, 80));
   cresize(eSize(580, 450));
   setText(dcgettext(nullptr, "information", LC_MESSAGES));
@@ -18,7 +18,7 @@ console_shell::console_shell(const RunCapture& capture) : eWindow(0) {
 
   auto addRow = [this](const eString& text) { new eListBoxEntryText(output_list, text, 0); };
   readOutputRows(capture, addRow);
-  if (!capture.howItFailed().empty()) addRow(capture.howItFailed());
+  if (!failure.empty()) addRow(failure);
 }
 
 console_shell::~console_shell() = default;

@@ -63,8 +63,8 @@ eString readRows(FILE* file, const Part& part, const OutputRow& row) {
   return rows == part.rows ? part.cutByRows : part.cutBySize;
 }
 
-// The run's rows, after the leftover's; the last row, which says why the
-// run's output ends where it does, or an empty text.
+// The run's rows, after the leftover's; the row that says why the run's
+// output ends where it does, or an empty text.
 eString readCapture(FILE* file, const RunCapture& capture, const OutputRow& row) {
   if (capture.leftover() > 0) {
     const char* what = "earlier output";

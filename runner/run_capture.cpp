@@ -6,7 +6,6 @@ void RunCapture::start(const eString& runCommand, bool showsOutput) {
   end = End::open;
   failure = 0;
   written = false;
-  runFailed = "";
   found = {};
   if (shows && !makeWayForCapture(leftoverLimit, found)) end = End::notCaptured;
 }

@@ -49,10 +49,6 @@ class RunCapture {
   int error() const { return failure; }
   // The run's first text, its header, went in whole.
   bool headerWritten() const { return written; }
-  // How the run failed, as the output window's last row says it; empty
-  // when it ended with 0.
-  void finish(const eString& how) { runFailed = how; }
-  const eString& howItFailed() const { return runFailed; }
 
  private:
   bool shows = false;
@@ -61,5 +57,4 @@ class RunCapture {
   End end = End::open;
   int failure = 0;
   bool written = false;  // some text went in whole
-  eString runFailed;
 };
