@@ -103,9 +103,11 @@ Replaced replaceFile(const eString& path, const std::function<bool(FILE*)>& writ
   bool written = (exists ? keepOwnerAndMode(fd, old) : fchmod(fd, 0644) == 0) && writeThrough(fd, write) &&
                  uninterrupted([fd] { return fsync(fd); }) == 0;
   // No other save moves or removes the file at the name while this one
-  // holds its lock; but a rename goes by name, so the name is checked.
-  bool placed = written && namesFile(temporary, fd) && rename(temporary.c_str(), target.c_str()) == 0;
-  if (!placed && namesFile(temporary, fd)) unlink(temporary.c_str());
+  // holds its lock; but a rename or unlink goes by name, so the name is
+  // checked.
+  bool named = namesFile(temporary, fd);
+  bool placed = written && named && rename(temporary.c_str(), target.c_str()) == 0;
+  if (!placed && named) unlink(temporary.c_str());
   bool synced = placed && syncFolder(target);
   // Closing lets go of the lock, once the rename is on disk.
   bool closed = close(fd) == 0;
