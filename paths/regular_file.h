@@ -17,6 +17,6 @@ struct OpenedFile {
 // for good) and handed out only when it is a regular file; `status` then
 // describes it, for callers that check more of it. Otherwise no file, with
 // the error ENOENT only when nothing lies there and EINVAL for what is not
-// a regular file. `flags` are open(2)'s,
-// and a file that O_CREAT creates is its owner's alone.
+// a regular file. `flags` are open(2)'s, and a file that O_CREAT creates
+// is its owner's alone.
 OpenedFile openRegularFile(const eString& path, int flags, const char* mode, struct stat& status);

@@ -5,8 +5,6 @@
 
 #include "host/econsole.h"
 
-const char* const runTimedOut = "Timeout !!!";
-
 eString runFailure(int status) {
   if (status == 0) return "";
   eString why;

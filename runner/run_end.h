@@ -4,7 +4,7 @@
 
 // What the status bar, or the output window's last row, says of a run that
 // did not end well.
-extern const char* const runTimedOut;  // "Timeout !!!"
+inline constexpr char runTimedOut[] = "Timeout !!!";
 
 // How a run ended, from the status its container's exit signal gives:
 // "Failed (exit code 3) !", "Failed (ended by signal 9) !" or "Failed
