@@ -125,53 +125,51 @@ INSTANTIATE_TEST_SUITE_P(Values, SaveRoundTrip, ::testing::ValuesIn(roundTrips),
 // temporary file behind, names the failure, and still empties the form and
 // reloads, which drops the entry that was to be added.
 namespace {
-struct Failure : NamedCase {
+struct Fault {
   std::function<void()> impose, lift;
+};
+
+struct Failure : NamedCase {
+  Fault fault;
   std::string message;
 };
 
 rlimit savedLimit;
 void (*savedHandler)(int);
 
+// Root passes over permission bits; with another file system user the
+// config folder's bits, here `folderMode`, hold again.
+Fault asAnotherUser(fs::perms folderMode) {
+  return {[folderMode] {
+            fs::permissions(Session::path(configFolder), folderMode);
+            setfsuid(65534);
+          },
+          [] {
+            setfsuid(getuid());
+            fs::permissions(Session::path(configFolder), fs::perms(0755));
+          }};
+}
+
 const Failure failures[] = {
     // A limit on file sizes fails the writes as a full file system would.
     {{"FileSystemFull"},
-     [] {
-       savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-       getrlimit(RLIMIT_FSIZE, &savedLimit);
-       rlimit small = savedLimit;
-       small.rlim_cur = 100;
-       setrlimit(RLIMIT_FSIZE, &small);
-     },
-     [] {
-       setrlimit(RLIMIT_FSIZE, &savedLimit);
-       std::signal(SIGXFSZ, savedHandler);
-     },
+     {[] {
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        rlimit small = savedLimit;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+      },
+      [] {
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        std::signal(SIGXFSZ, savedHandler);
+      }},
      couldNotWrite},
-    // Root passes over permission bits; with another file system user the
-    // folder's bits hold again.
-    {{"UnwritableFolder"},
-     [] {
-       fs::permissions(Session::path(configFolder), fs::perms(0555));
-       setfsuid(65534);
-     },
-     [] {
-       setfsuid(getuid());
-       fs::permissions(Session::path(configFolder), fs::perms(0755));
-     },
-     couldNotCreate},
+    // A folder where the user may not make files.
+    {{"UnwritableFolder"}, asAnotherUser(fs::perms(0555)), couldNotCreate},
     // A folder where the user may make files, but a list file (of root,
     // 0644) that the user could not write in place: it stays.
-    {{"FileTheUserMayNotWrite"},
-     [] {
-       fs::permissions(Session::path(configFolder), fs::perms(0777));
-       setfsuid(65534);
-     },
-     [] {
-       setfsuid(getuid());
-       fs::permissions(Session::path(configFolder), fs::perms(0755));
-     },
-     couldNotCreate},
+    {{"FileTheUserMayNotWrite"}, asAnotherUser(fs::perms(0777)), couldNotCreate},
 };
 
 using SaveFailure = SessionCase<Failure>;
@@ -183,9 +181,9 @@ TEST_P(SaveFailure, OldFileStaysAndTheMessageSaysWhy) {
   fs::permissions(Session::path(Session::listFile), fs::perms(0644));
   typeInto(session, Session::commandField, "date");
   session.then([&] {
-    c.impose();
+    c.fault.impose();
     standin::pressKey(standin::Key::blue);
-    c.lift();
+    c.fault.lift();
     EXPECT_EQ(form(), (Form{"", "", 0}));
     EXPECT_EQ(Session::rows(), (std::vector<std::string>{"One", "Two", "Three"}));
   });
