@@ -31,37 +31,33 @@ bool outputWindowOpen() { return Session::topWindow() && Session::topWindow() !=
 
 const std::string helloList = list_file::file(list_file::line("Say hello", "echo hello", "true"));
 
+// The host's words for the error box's caption and the output window's title.
+struct Words {
+  const char *caption, *title;
+};
+const Words english{"Error", "information"};
+const Words german{"Fehler", "Information"};
+const Words french{"Erreur", "Informations"};
+
 struct LanguageCase : NamedCase {
   Settings settings;
-  const char *caption, *title;
+  Words words;
 };
 
 const LanguageCase languageCases[] = {
-    {{"NoLanguage"}, {}, "Error", "information"},
-    {{"LanguageGerman"}, {{"LANGUAGE", "de"}}, "Fehler", "Information"},
-    {{"LanguageFrench"}, {{"LANGUAGE", "fr"}}, "Erreur", "Informations"},
-    {{"LanguageWithoutCatalogue"}, {{"LANGUAGE", "it"}}, "Error", "information"},
-    {{"FirstLanguageWithACatalogue"}, {{"LANGUAGE", "it:fr:de"}}, "Erreur", "Informations"},
-    {{"LangGerman"}, {{"LANG", "de_DE.UTF-8"}}, "Fehler", "Information"},
-    {{"MessagesBeforeLang"},
-     {{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}},
-     "Erreur",
-     "Informations"},
-    {{"AllBeforeMessages"},
-     {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}},
-     "Fehler",
-     "Information"},
-    {{"LanguageBeforeLocale"}, {{"LANGUAGE", "fr"}, {"LC_ALL", "de_DE.UTF-8"}}, "Erreur", "Informations"},
-    {{"LocaleWithoutCatalogue"}, {{"LANG", "C.UTF-8"}}, "Error", "information"},
-    {{"LocaleNotInstalled"}, {{"LANG", "nl_NL.UTF-8"}}, "Error", "information"},
-    {{"LanguageWithALocaleNotInstalled"},
-     {{"LANGUAGE", "de"}, {"LANG", "nl_NL.UTF-8"}},
-     "Fehler",
-     "Information"},
-    {{"LanguageInThePlainLocaleNamedOnPurpose"},
-     {{"LANGUAGE", "de"}, {"LC_ALL", "C"}},
-     "Error",
-     "information"},
+    {{"NoLanguage"}, {}, english},
+    {{"LanguageGerman"}, {{"LANGUAGE", "de"}}, german},
+    {{"LanguageFrench"}, {{"LANGUAGE", "fr"}}, french},
+    {{"LanguageWithoutCatalogue"}, {{"LANGUAGE", "it"}}, english},
+    {{"FirstLanguageWithACatalogue"}, {{"LANGUAGE", "it:fr:de"}}, french},
+    {{"LangGerman"}, {{"LANG", "de_DE.UTF-8"}}, german},
+    {{"MessagesBeforeLang"}, {{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, french},
+    {{"AllBeforeMessages"}, {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, german},
+    {{"LanguageBeforeLocale"}, {{"LANGUAGE", "fr"}, {"LC_ALL", "de_DE.UTF-8"}}, french},
+    {{"LocaleWithoutCatalogue"}, {{"LANG", "C.UTF-8"}}, english},
+    {{"LocaleNotInstalled"}, {{"LANG", "nl_NL.UTF-8"}}, english},
+    {{"LanguageWithALocaleNotInstalled"}, {{"LANGUAGE", "de"}, {"LANG", "nl_NL.UTF-8"}}, german},
+    {{"LanguageInThePlainLocaleNamedOnPurpose"}, {{"LANGUAGE", "de"}, {"LC_ALL", "C"}}, english},
 };
 
 class Language : public SessionCase<LanguageCase> {
@@ -79,10 +75,10 @@ TEST_P(Language, NamesTheErrorBoxAndTheOutputWindow) {
   // Blue with an empty form.
   session.keys({standin::Key::exit, standin::Key::yellow, standin::Key::blue, standin::Key::exit});
   EXPECT_EQ(session.run(), 0);
-  EXPECT_EQ(title, GetParam().title);
+  EXPECT_EQ(title, GetParam().words.title);
   ASSERT_EQ(session.messages().size(), 1u);
   EXPECT_EQ(session.messages()[0].text, "command not found");
-  EXPECT_EQ(session.messages()[0].caption, GetParam().caption);
+  EXPECT_EQ(session.messages()[0].caption, GetParam().words.caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Language, ::testing::ValuesIn(languageCases), Language::caseName);
