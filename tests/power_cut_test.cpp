@@ -12,7 +12,7 @@
 using namespace edit;
 
 namespace {
-const std::string configFolder = "/var/tuxbox/config";
+using messages::configFolder;
 const std::string withDate = head + line("One", "echo 1", "true") + line("Two", "echo 2", "false") +
                              line("Three", "echo 3", "true") + line("", "date", "false") + tail;
 const std::string afterTheLastCall = "after the last call";

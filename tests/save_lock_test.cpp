@@ -22,7 +22,7 @@
 using namespace edit;
 
 namespace {
-const std::string configFolder = "/var/tuxbox/config";
+using messages::configFolder;
 const std::string anotherSave = "sorry, another save is in progress\n/var/tuxbox/config/dorvane.xml";
 const std::vector<std::string> none;
 
