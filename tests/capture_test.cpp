@@ -139,8 +139,7 @@ TEST_P(RunCaptureAlone, FileAndOutcome) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RunCaptureAlone, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, RunCaptureAlone, ::testing::ValuesIn(cases), caseName);
 
 // A second name of a file outside the capture folder, at the capture path
 // as a run starts or made during it: that file is neither cut, nor

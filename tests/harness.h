@@ -25,7 +25,7 @@ class Session : public PluginSession {
 template <class Case>
 class SessionCase : public ::testing::TestWithParam<Case> {
  public:
-  static std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+  static std::string caseName(const ::testing::TestParamInfo<Case>& info) { return ::caseName(info); }
 
  protected:
   Session session;

@@ -156,8 +156,7 @@ TEST_P(Read, RecordsRowsAndOutcome) {
   EXPECT_EQ(readMessage(read), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Read, ::testing::ValuesIn(readCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, Read, ::testing::ValuesIn(readCases), caseName);
 
 // Files around the 2048-byte read size: the chunks the parser gets, and
 // every entry read; a file of exactly that size ends with an empty chunk.

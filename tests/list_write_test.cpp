@@ -106,5 +106,4 @@ TEST_P(Write, ExactBytes) {
   EXPECT_EQ(listFileBytes(recordsToSave(c.records, c.mode, c.sel_index, c.form)), c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, Write, ::testing::ValuesIn(writeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, Write, ::testing::ValuesIn(writeCases), caseName);

@@ -99,5 +99,4 @@ TEST_P(OutputRows, OfTheCaptureFileWhichGoes) {
   EXPECT_FALSE(captureFile().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Captures, OutputRows, ::testing::ValuesIn(rowsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Captures, OutputRows, ::testing::ValuesIn(rowsCases), caseName);

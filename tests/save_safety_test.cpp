@@ -319,5 +319,4 @@ TEST_P(SaveFaults, ProcessEndingAtEachCall) {
   EXPECT_TRUE(temporaryLeft) << "no ending left a temporary file for the next save to remove";
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, SaveFaults, ::testing::ValuesIn(starts),
-                         [](const ::testing::TestParamInfo<Start>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Starts, SaveFaults, ::testing::ValuesIn(starts), caseName);

@@ -288,7 +288,5 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalEnding,
                          ::testing::Values(Ending{"ExitKey", 0, true}, Ending{"Sigterm", SIGTERM, true},
                                            Ending{"Sigint", SIGINT, true}, Ending{"Sighup", SIGHUP, true},
                                            Ending{"Sigquit", SIGQUIT, false}),
-                         [](const ::testing::TestParamInfo<Ending>& info) {
-                           return std::string(info.param.name);
-                         });
+                         caseName);
 }  // namespace
