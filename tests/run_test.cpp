@@ -742,7 +742,9 @@ TEST_P(RunBound, ShowsTheFirstMiBWhileTheCommandRunsToItsEnd) {
   ASSERT_EQ(mkfifo(gatePath.c_str(), 0600), 0);
   int gate = open(gatePath.c_str(), O_RDWR | O_CLOEXEC);  // the last writer: its close opens the gate
   ASSERT_GE(gate, 0);
-  const std::string command = c.command + " && touch " + marker + " && cat " + gatePath + " >/dev/null";
+  // The gate is opened before the marker is made, while the test still holds
+  // its writing end: a reader that came later would wait for a writer forever.
+  const std::string command = c.command + " && { touch " + marker + "; cat >/dev/null; } <" + gatePath;
   writeList({{command, true}});
   const off_t bound = off_t(header(command).size() + 1 + MiB);
   off_t largest = 0;
